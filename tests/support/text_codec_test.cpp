@@ -1,0 +1,55 @@
+#include "support/text_codec.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+using namespace zup::support;
+
+TEST(TextCodec, EveryByteSurvivesTheRoundTrip) {
+    std::string all;
+    for (int b = 0; b < 256; ++b) all += static_cast<char>(b);
+    EXPECT_EQ(utf8ToCp1252(cp1252ToUtf8(all)), all);
+}
+
+TEST(TextCodec, AccentedLettersAndTheEuroSign) {
+    EXPECT_EQ(cp1252ToUtf8("perch\xE9 pi\xF9 \x80"), "perché più €");
+    EXPECT_EQ(utf8ToCp1252("Lunedì €"), "Luned\xEC \x80");
+    EXPECT_EQ(utf8ToCp1252("日本"), "??");
+    EXPECT_EQ(utf8ToCp1252("a\xFF" "b"), "a?b");  // not UTF-8
+}
+
+TEST(TextCodec, CountsCharactersNotBytes) {
+    EXPECT_EQ(utf8Length("Mercoledì"), 9u);
+    EXPECT_EQ(utf8Length(""), 0u);
+}
+
+TEST(O2A, TurnsOldDosAccentsIntoWindowsLetters) {
+    // Bytes 133 138 130 141 149 151 of an old table, as they reach the program's text.
+    const std::string dos = cp1252ToUtf8("citt\x85 \x8A \x82 \x8D \x95 \x97");
+    EXPECT_EQ(O2A(dos), "città è é ì ò ù");
+}
+
+TEST(O2A, LeavesWindowsTextUnchanged) {
+    for (const char* text : {"Perché però così: più è già", "Ä Å Ê Í Õ × ÿ", "plain ASCII 123"})
+        EXPECT_EQ(O2A(text), text);
+}
+
+TEST(O2A, AgreesWithTheByteMappingForEveryByte) {
+    for (int b = 0; b < 256; ++b) {
+        const std::string byte(1, static_cast<char>(b));
+        std::string expected = byte;
+        switch (b) {
+            case 133: expected = "\xE0"; break;
+            case 138: expected = "\xE8"; break;
+            case 130: expected = "\xE9"; break;
+            case 141: expected = "\xEC"; break;
+            case 149: expected = "\xF2"; break;
+            case 151: expected = "\xF9"; break;
+            default: break;
+        }
+        EXPECT_EQ(O2A(cp1252ToUtf8(byte)), cp1252ToUtf8(expected)) << b;
+    }
+}
+
+}  // namespace
