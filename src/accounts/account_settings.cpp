@@ -1,0 +1,158 @@
+#include "accounts/account_settings.h"
+
+#include <cctype>
+
+#include "support/ini_file.h"
+
+namespace zup::accounts {
+
+namespace {
+
+constexpr std::string_view kSection = "Vars";
+
+std::string upperAscii(std::string_view text) {
+    std::string out(text);
+    for (char& c : out)
+        if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
+    return out;
+}
+
+std::string withoutTrailingBlanks(std::string_view text) {
+    const auto last = text.find_last_not_of(' ');
+    return std::string(last == std::string_view::npos ? std::string_view() : text.substr(0, last + 1));
+}
+
+// Plain decimal notation with only the decimals the value needs: 12.50 is "12.5", 0 is "0".
+std::string plainNumber(const Numeric& n) {
+    std::int64_t units = n.units();
+    int scale = n.scale();
+    while (scale > 0 && units % 10 == 0) units /= 10, --scale;
+    const bool negative = units < 0;
+    std::string digits = std::to_string(negative ? -units : units);
+    if (scale > 0) {
+        if (static_cast<int>(digits.size()) <= scale)
+            digits.insert(0, static_cast<std::size_t>(scale + 1) - digits.size(), '0');
+        digits.insert(digits.size() - static_cast<std::size_t>(scale), ".");
+    }
+    return (negative ? "-" : "") + digits;
+}
+
+// Plain decimal text as written by plainNumber; blank text is zero.
+std::optional<Numeric> parsePlainNumber(std::string_view text) {
+    constexpr int kMaxScale = 6;
+    const auto first = text.find_first_not_of(' ');
+    if (first == std::string_view::npos) return Numeric(0);
+    text = text.substr(first, text.find_last_not_of(' ') - first + 1);
+    const bool negative = text.front() == '-';
+    if (negative) text.remove_prefix(1);
+    std::int64_t units = 0;
+    int scale = -1;  // -1 until the decimal point
+    for (char c : text) {
+        if (c == '.' && scale < 0) {
+            scale = 0;
+        } else if (std::isdigit(static_cast<unsigned char>(c)) && scale < kMaxScale &&
+                   units < INT64_MAX / 10) {
+            units = units * 10 + (c - '0');
+            if (scale >= 0) ++scale;
+        } else {
+            return std::nullopt;
+        }
+    }
+    return Numeric::scaled(negative ? -units : units, scale < 0 ? 0 : scale);
+}
+
+bool matchesMask(std::string_view name, std::string_view mask) {
+    const auto star = mask.find('*');
+    const std::string prefix = upperAscii(mask.substr(0, star));
+    return star == std::string_view::npos ? upperAscii(name) == prefix
+                                          : upperAscii(name).starts_with(prefix);
+}
+
+}  // namespace
+
+void AccountSettings::set(std::string_view name, Value value) {
+    const std::string key = upperAscii(name);
+    for (auto& [existing, stored] : values_)
+        if (existing == key) {
+            stored = std::move(value);
+            return;
+        }
+    values_.emplace_back(key, std::move(value));
+}
+
+const AccountSettings::Value* AccountSettings::find(std::string_view name) const {
+    const std::string key = upperAscii(name);
+    for (const auto& [existing, stored] : values_)
+        if (existing == key) return &stored;
+    return nullptr;
+}
+
+std::string AccountSettings::text(std::string_view name) const {
+    const Value* v = find(name);
+    return v && std::holds_alternative<std::string>(*v) ? std::get<std::string>(*v) : "";
+}
+
+Numeric AccountSettings::number(std::string_view name) const {
+    const Value* v = find(name);
+    return v && std::holds_alternative<Numeric>(*v) ? std::get<Numeric>(*v) : Numeric(0);
+}
+
+Date AccountSettings::date(std::string_view name) const {
+    const Value* v = find(name);
+    return v && std::holds_alternative<Date>(*v) ? std::get<Date>(*v) : Date();
+}
+
+bool AccountSettings::logical(std::string_view name) const {
+    const Value* v = find(name);
+    return v && std::holds_alternative<bool>(*v) && std::get<bool>(*v);
+}
+
+std::string encodeSetting(const AccountSettings::Value& value) {
+    struct Encoder {
+        std::string operator()(const std::string& s) const { return "C" + withoutTrailingBlanks(s); }
+        std::string operator()(const Numeric& n) const { return "N" + plainNumber(n); }
+        std::string operator()(const Date& d) const { return "D" + withoutTrailingBlanks(d.toText()); }
+        std::string operator()(bool b) const { return b ? "L.T." : "L.F."; }
+    };
+    return std::visit(Encoder{}, value);
+}
+
+std::optional<AccountSettings::Value> decodeSetting(std::string_view text) {
+    if (text.empty()) return std::nullopt;
+    const std::string_view rest = text.substr(1);
+    switch (text.front()) {
+        case 'C':
+            return AccountSettings::Value(std::string(rest));
+        case 'N':
+            if (auto number = parsePlainNumber(rest)) return AccountSettings::Value(*number);
+            return AccountSettings::Value(Numeric(0));
+        case 'D':
+            return AccountSettings::Value(support::Date::fromText(rest).value_or(Date()));
+        case 'L':
+            return AccountSettings::Value(rest.starts_with(".T."));
+        default:
+            return std::nullopt;
+    }
+}
+
+int SAVEINI(std::string_view mask, const std::string& file, const AccountSettings& settings) {
+    support::IniDocument document =
+        support::readIniFile(file).value_or(support::IniDocument::parse(""));
+    for (const auto& [name, value] : settings.all())
+        if (matchesMask(name, mask)) document.set(kSection, name, encodeSetting(value));
+    return support::writeIniFile(file, document);
+}
+
+AccountSettings RESTOREINI(const std::string& file) {
+    AccountSettings settings;
+    const auto document = support::readIniFile(file);
+    if (!document) return settings;
+    for (const std::string& key : document->keys(kSection)) {
+        const auto text = document->get(kSection, key);
+        if (!text) continue;
+        if (auto value = decodeSetting(*text)) settings.set(key, std::move(*value));
+    }
+    return settings;
+}
+
+}  // namespace zup::accounts

@@ -1,0 +1,173 @@
+#include "support/ini_file.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdlib>
+
+namespace zup::support {
+
+namespace {
+
+std::string_view trimmedBlanks(std::string_view text) {
+    const auto first = text.find_first_not_of(" \t");
+    if (first == std::string_view::npos) return {};
+    return text.substr(first, text.find_last_not_of(" \t") - first + 1);
+}
+
+bool sameName(std::string_view a, std::string_view b) {
+    if (a.size() != b.size()) return false;
+    for (std::size_t i = 0; i < a.size(); ++i) {
+        const auto x = static_cast<unsigned char>(a[i]), y = static_cast<unsigned char>(b[i]);
+        if (x != y && !(x < 0x80 && y < 0x80 && (x | 0x20) == (y | 0x20) &&
+                        ((x | 0x20) >= 'a' && (x | 0x20) <= 'z')))
+            return false;
+    }
+    return true;
+}
+
+// The section named by a "[name]" line, or nullopt for any other line.
+std::optional<std::string_view> sectionName(std::string_view line) {
+    line = trimmedBlanks(line);
+    if (line.size() < 2 || line.front() != '[') return std::nullopt;
+    const auto close = line.find(']');
+    if (close == std::string_view::npos) return std::nullopt;
+    return trimmedBlanks(line.substr(1, close - 1));
+}
+
+// The key of a "key=value" line, or nullopt for comments and other lines.
+std::optional<std::string_view> keyName(std::string_view line) {
+    const auto equals = line.find('=');
+    if (equals == std::string_view::npos) return std::nullopt;
+    const auto key = trimmedBlanks(line.substr(0, equals));
+    if (key.empty() || key.front() == ';') return std::nullopt;
+    return key;
+}
+
+int writeAll(int fd, const std::string& bytes) {
+    std::size_t done = 0;
+    while (done < bytes.size()) {
+        const ssize_t n = ::write(fd, bytes.data() + done, bytes.size() - done);
+        if (n < 0 && errno == EINTR) continue;
+        if (n <= 0) return n < 0 ? errno : EIO;
+        done += static_cast<std::size_t>(n);
+    }
+    return 0;
+}
+
+}  // namespace
+
+IniDocument IniDocument::parse(std::string_view bytes) {
+    IniDocument doc;
+    std::size_t start = 0;
+    while (start < bytes.size()) {
+        auto end = bytes.find('\n', start);
+        if (end == std::string_view::npos) end = bytes.size();
+        auto line = bytes.substr(start, end - start);
+        if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
+        doc.lines_.emplace_back(line);
+        start = end + 1;
+    }
+    return doc;
+}
+
+std::string IniDocument::serialize() const {
+    std::string out;
+    for (const auto& line : lines_) out += line + "\r\n";
+    return out;
+}
+
+std::optional<IniDocument::Range> IniDocument::findSection(std::string_view section) const {
+    for (std::size_t i = 0; i < lines_.size(); ++i) {
+        const auto name = sectionName(lines_[i]);
+        if (!name || !sameName(*name, section)) continue;
+        std::size_t end = i + 1;
+        while (end < lines_.size() && !sectionName(lines_[end])) ++end;
+        return Range{i, end};
+    }
+    return std::nullopt;
+}
+
+std::optional<std::size_t> IniDocument::findKey(const Range& range, std::string_view key) const {
+    for (std::size_t i = range.header + 1; i < range.end; ++i) {
+        const auto name = keyName(lines_[i]);
+        if (name && sameName(*name, key)) return i;
+    }
+    return std::nullopt;
+}
+
+bool IniDocument::hasSection(std::string_view section) const {
+    return findSection(section).has_value();
+}
+
+std::optional<std::string> IniDocument::get(std::string_view section, std::string_view key) const {
+    const auto range = findSection(section);
+    if (!range) return std::nullopt;
+    const auto index = findKey(*range, key);
+    if (!index) return std::nullopt;
+    const std::string_view line = lines_[*index];
+    return std::string(trimmedBlanks(line.substr(line.find('=') + 1)));
+}
+
+std::vector<std::string> IniDocument::keys(std::string_view section) const {
+    std::vector<std::string> names;
+    const auto range = findSection(section);
+    if (!range) return names;
+    for (std::size_t i = range->header + 1; i < range->end; ++i)
+        if (const auto name = keyName(lines_[i])) names.emplace_back(*name);
+    return names;
+}
+
+void IniDocument::set(std::string_view section, std::string_view key, std::string_view value) {
+    const std::string line = std::string(key) + "=" + std::string(value);
+    auto range = findSection(section);
+    if (!range) {
+        lines_.push_back("[" + std::string(section) + "]");
+        lines_.push_back(line);
+        return;
+    }
+    if (const auto index = findKey(*range, key)) {
+        lines_[*index] = line;
+        return;
+    }
+    // After the section's last key, ahead of the blank lines that separate it from the next.
+    std::size_t insertAt = range->end;
+    while (insertAt > range->header + 1 && trimmedBlanks(lines_[insertAt - 1]).empty()) --insertAt;
+    lines_.insert(lines_.begin() + static_cast<std::ptrdiff_t>(insertAt), line);
+}
+
+std::optional<IniDocument> readIniFile(const std::string& path) {
+    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0) return std::nullopt;
+    std::string bytes;
+    char buffer[65536];
+    ssize_t n = 0;
+    while ((n = ::read(fd, buffer, sizeof buffer)) > 0 || (n < 0 && errno == EINTR))
+        if (n > 0) bytes.append(buffer, static_cast<std::size_t>(n));
+    ::close(fd);
+    if (n < 0) return std::nullopt;  // a folder, or a read error
+    return IniDocument::parse(bytes);
+}
+
+int writeIniFile(const std::string& path, const IniDocument& document) {
+    const auto slash = path.rfind('/');
+    const std::string folder = slash == std::string::npos ? "." : path.substr(0, slash + 1);
+    // The temporary name starts with chr(127) so that a crash leftover is cleaned up at start-up.
+    std::string temp = folder + "\x7F" "INIXXXXXX";
+    const int fd = ::mkstemp(temp.data());
+    if (fd < 0) return errno;
+    int error = writeAll(fd, document.serialize());
+    if (!error && ::fsync(fd) != 0) error = errno;
+    if (::close(fd) != 0 && !error) error = errno;
+    if (!error) {
+        struct stat st {};
+        ::chmod(temp.c_str(), ::stat(path.c_str(), &st) == 0 ? st.st_mode & 07777 : 0644);
+        if (::rename(temp.c_str(), path.c_str()) != 0) error = errno;
+    }
+    if (error) ::unlink(temp.c_str());
+    return error;
+}
+
+}  // namespace zup::support

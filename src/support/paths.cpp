@@ -1,0 +1,51 @@
+#include "support/paths.h"
+
+#include <algorithm>
+#include <array>
+#include <filesystem>
+
+#include "support/picture.h"
+
+namespace zup::support {
+
+namespace fs = std::filesystem;
+
+std::string absolutePath(std::string_view path) {
+    std::error_code ignored;
+    return fs::absolute(fs::path(path), ignored).lexically_normal().string();
+}
+
+std::string_view namePart(std::string_view path) {
+    const auto slash = path.rfind('/');
+    return slash == std::string_view::npos ? path : path.substr(slash + 1);
+}
+
+std::string upperNamePart(std::string_view path) {
+    const std::string_view name = namePart(path);
+    return std::string(path.substr(0, path.size() - name.size())) + upperText(name);
+}
+
+std::string CURPATH() {
+    std::error_code ignored;
+    std::string current = fs::current_path(ignored).string();
+    if (current.empty() || current.back() != '/') current += '/';
+    return current;
+}
+
+std::string FULLPATH(std::string_view fileName) {
+    const std::string full = absolutePath(fileName);
+    const auto slash = full.rfind('/');
+    return slash == 0 || slash == std::string::npos ? "/" : full.substr(0, slash);
+}
+
+bool LFNFNAME(std::string_view name) {
+    static constexpr std::array<std::string_view, 11> kDevices = {
+        "NUL", "CON", "PRN", "AUX", "LPT1", "LPT2", "LPT3", "COM1", "COM2", "COM3", "COM4"};
+    const auto first = name.find_first_not_of(' ');
+    if (first == std::string_view::npos) return false;
+    const std::string upper = upperText(name.substr(first, name.find_last_not_of(' ') - first + 1));
+    if (upper.find_first_of("\"*/:<>?\\|") != std::string::npos) return false;
+    return std::find(kDevices.begin(), kDevices.end(), upper) == kDevices.end();
+}
+
+}  // namespace zup::support
