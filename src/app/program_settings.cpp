@@ -1,0 +1,13 @@
+#include "app/program_settings.h"
+
+#include "support/ini_file.h"
+
+namespace zup::app {
+
+bool valueDateBalance(const std::string& programIni) {
+    const auto document = support::readIniFile(programIni);
+    if (!document) return false;
+    return document->get("Parametri", "Saldo valuta").value_or("No").starts_with("Si");
+}
+
+}  // namespace zup::app
