@@ -6,7 +6,7 @@ set -euo pipefail
 packages=(
   cmake ninja-build g++
   qt6-base-dev qt6-svg-dev qt6-translations-l10n libgl-dev
-  fonts-liberation2 xdg-utils
+  libx11-dev fonts-liberation2 xdg-utils
   libgtest-dev libbenchmark-dev
   poppler-utils xvfb x11-utils
 )
