@@ -1,0 +1,37 @@
+#include "accounts/account_password.h"
+
+#include "accounts/account_settings.h"
+#include "accounts/base_path.h"
+#include "support/crypt.h"
+#include "support/text_codec.h"
+
+namespace zup::accounts {
+
+namespace {
+
+std::string_view withoutTrailingBlanks(std::string_view text) {
+    const auto last = text.find_last_not_of(' ');
+    return last == std::string_view::npos ? std::string_view() : text.substr(0, last + 1);
+}
+
+}  // namespace
+
+std::string GETPASSWD(std::string_view basePath) {
+    const AccountSettings settings = RESTOREINI(settingsFile(basePath));
+    const std::string plain = support::CRYPT(settings.text("CFG_9999"));
+    return support::cp1252ToUtf8(withoutTrailingBlanks(plain));
+}
+
+bool HASPASSWD(std::string_view basePath) { return !GETPASSWD(basePath).empty(); }
+
+bool ISPASSWD(std::string_view basePath, std::string_view text) {
+    return GETPASSWD(basePath) == withoutTrailingBlanks(text);
+}
+
+std::string storedPassword(std::string_view password) {
+    std::string bytes = support::utf8ToCp1252(withoutTrailingBlanks(password));
+    if (bytes.size() < kPasswordLength) bytes.resize(kPasswordLength, ' ');
+    return support::CRYPT(bytes.substr(0, kPasswordLength));
+}
+
+}  // namespace zup::accounts
