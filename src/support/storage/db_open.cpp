@@ -1,0 +1,104 @@
+#include <chrono>
+#include <filesystem>
+#include <thread>
+
+#include "support/message_service.h"
+#include "support/storage/drive_checks.h"
+#include "support/storage/error_rule.h"
+#include "support/storage/table_access.h"
+#include "support/storage/work_areas.h"
+#include "support/user_port.h"
+
+namespace zup::support {
+
+namespace {
+
+constexpr auto kOpenRetryPause = std::chrono::milliseconds(20);
+
+std::string defaultAlias(const std::string& path) {
+    return std::filesystem::path(path).stem().string();
+}
+
+// One attempt; false when another process prevented it (the error rule set the flag).
+bool tryOpen(bool newArea, const std::string& path, const std::string& alias,
+             storage::TableOpenOptions options) {
+    setNETERR(false);
+    if (newArea) selectFirstFree();
+    WorkArea& target = currentArea();
+    const bool done = underErrorRule([&] { target.open(path, alias, options); });
+    return done && !NETERR() && target.used();
+}
+
+std::string viewFileOf(int areaNumber) {
+    return sessionFolder() + "\x7fVIEW" + std::to_string(areaNumber) + ".NTX";
+}
+
+}  // namespace
+
+void DBOPEN(bool newArea, std::string_view file, std::string_view alias, bool shared,
+            bool readOnly) {
+    const std::string remembered = CURMSG();
+    const std::string path = diskFileName(file, ".DBF");
+    const std::string name = alias.empty() ? defaultAlias(path) : std::string(alias);
+    const storage::TableOpenOptions options{shared, readOnly};
+    if (tryOpen(newArea, path, name, options)) return;
+    POPMSG(std::nullopt);
+    userPort().disableActiveWindow();
+    PopOptions wait;
+    if (!shared) wait.title = "Attenzione";
+    POPMSG(shared ? "E' in corso un'operazione di sistema..." : "Spegnere tutti i terminali...",
+           wait);
+    bool opened = false;
+    while (!opened) {
+        std::this_thread::sleep_for(kOpenRetryPause);
+        opened = tryOpen(newArea, path, name, options);
+        userPort().processEvents();
+    }
+    POPMSG(std::nullopt);
+    userPort().enableDisabledWindow();
+    if (!remembered.empty()) POPMSG(remembered);
+}
+
+void DBGEN(std::string_view file, const std::vector<FieldSpec>& fields, std::uint64_t minimumFree) {
+    const std::string path = diskFileName(file, ".DBF");
+    if (ISFULL(driveOf(path), minimumFree)) throw AbortSignal();
+    underErrorRule([&] { storage::Table::create(path, fields); });
+}
+
+void DBCLOSE(std::string_view alias) {
+    WorkArea* target = alias.empty() ? &currentArea() : findArea(alias);
+    if (!target || !target->used()) return;
+    const int remembered = currentAreaNumber();
+    SELECT(target->number());
+    underErrorRule([&] { target->close(); });
+    storage::fileLayer().remove(viewFileOf(target->number()));
+    SELECT(remembered);
+}
+
+void CLOSEALL() {
+    for (int number : areasInUse())
+        underErrorRule([&] { area(number).close(); });
+    SELECT(1);
+    std::error_code ec;
+    const std::string folder = sessionFolder().empty() ? "." : sessionFolder();
+    for (const auto& entry : std::filesystem::directory_iterator(folder, ec)) {
+        const std::string name = entry.path().filename().string();
+        if (name.rfind("\x7fVIEW", 0) == 0 && name.size() >= 9 &&
+            name.compare(name.size() - 4, 4, ".NTX") == 0)
+            storage::fileLayer().remove(entry.path().string());
+    }
+}
+
+bool NETUSED(std::string_view file) {
+    const std::string path = diskFileName(file, ".DBF");
+    std::error_code ec;
+    if (!std::filesystem::exists(path, ec)) return false;
+    bool used = false;
+    underErrorRule([&] {
+        auto handle = storage::fileLayer().open(path, storage::OpenMode::ReadOnly);
+        used = handle->heldElsewhere(storage::kSharingByte, 1, storage::LockKind::Write);
+    });
+    return used;
+}
+
+}  // namespace zup::support

@@ -1,0 +1,105 @@
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "support/storage/dbf_layout.h"
+#include "support/storage/file_layer.h"
+
+namespace zup::support::storage {
+
+// Byte-range locks on a table file, placed beyond any real data:
+//
+//   OFFSET                     SIZE           DESCRIPTION
+//   4,000,000,000              1              append lock
+//   4,000,000,000 + n          1              lock of record n
+//   4,000,000,001              294,967,295    file lock (overlaps every record lock)
+//   5,000,000,000              1              sharing byte: read lock = shared open,
+//                                             write lock = exclusive open
+constexpr std::uint64_t kLockBase = 4'000'000'000ULL;
+constexpr std::uint64_t kFileLockLength = 294'967'295ULL;
+constexpr std::uint64_t kSharingByte = 5'000'000'000ULL;
+
+struct TableOpenOptions {
+    bool shared = false;
+    bool readOnly = false;
+};
+
+// One open dBASE table: header, records, deletion flags and locks. Records are numbered from 1.
+// Every change is written through to the file at once; the header's record count is written
+// right after an appended record, so the file is a valid table at every moment.
+class Table {
+  public:
+    // Writes an empty table (header and end mark) at `path`, replacing any file there. Throws
+    // DbError for a bad field list or a file error.
+    static void create(const std::string& path, const std::vector<FieldSpec>& fields);
+    // Opens and checks the table. Throws DbError: open error with the sharing-violation code and
+    // the default action allowed when another handle's sharing lock refuses ours; the corruption
+    // error when the header cannot be trusted; file errors otherwise.
+    static std::unique_ptr<Table> open(const std::string& path, TableOpenOptions options);
+
+    const std::string& path() const { return path_; }
+    const std::vector<Field>& fields() const { return header_.fields; }
+    int fieldIndex(std::string_view name) const;  // -1 when there is none (case-insensitive)
+    bool shared() const { return shared_; }
+    bool readOnly() const { return readOnly_; }
+
+    // Number of records; a shared table re-reads it from the header (another process may append).
+    std::uint32_t recordCount();
+    // The bytes of record `recno` (flag byte first); valid until the next call on the table.
+    // Throws the corruption error when the file no longer holds the record.
+    std::string_view record(std::uint32_t recno);
+    // Drops what was read ahead, so that other processes' writes are seen.
+    void forgetReadAhead() { cacheCount_ = 0; }
+
+    void writeField(std::uint32_t recno, int field, std::string_view bytes);
+    void setDeleted(std::uint32_t recno, bool deleted);
+    // Appends a blank record and returns its number. Throws the append-lock error (default action
+    // allowed) when another handle holds the append lock.
+    std::uint32_t append();
+    // Stamps the update date and makes every change durable.
+    void commit();
+    // Removes the deleted records by writing a packed copy and renaming it over the table, so a
+    // crash leaves either the old table or the new one. Exclusive opens only. False when there
+    // was nothing to remove.
+    bool pack();
+
+    bool tryLockRecord(std::uint32_t recno);  // releases every other lock of this handle first
+    bool tryLockFile();
+    void unlockAll();
+    bool fileLocked() const { return fileLocked_; }
+    bool recordLocked(std::uint32_t recno) const;
+
+    // Goes up on every change made through this handle.
+    std::uint64_t changeCount() const { return changes_; }
+
+  private:
+    Table() = default;
+    std::uint64_t recordOffset(std::uint32_t recno) const {
+        return header_.headerLength + std::uint64_t{recno - 1} * header_.recordLength;
+    }
+    void requireWritable() const;
+    void readHeaderCount();
+    void loadBlock(std::uint32_t recno);
+    void writePacked(FileHandle& out, std::uint32_t liveCount);
+
+    std::unique_ptr<FileHandle> file_;
+    std::string path_;
+    TableHeader header_;
+    std::string headerBytes_;
+    bool shared_ = false;
+    bool readOnly_ = false;
+    bool writable_ = false;
+    bool dirty_ = false;
+    bool fileLocked_ = false;
+    std::vector<std::uint32_t> lockedRecords_;
+    std::uint64_t changes_ = 0;
+    std::string cache_;
+    std::uint32_t cacheFirst_ = 0;
+    std::uint32_t cacheCount_ = 0;
+};
+
+}  // namespace zup::support::storage

@@ -1,0 +1,146 @@
+#include "support/storage/file_layer.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdio>
+#include <filesystem>
+
+#include "support/storage/errors.h"
+
+namespace zup::support::storage {
+
+namespace {
+
+class PosixFile : public FileHandle {
+  public:
+    PosixFile(int fd, std::string path) : fd_(fd), path_(std::move(path)) {}
+    ~PosixFile() override { ::close(fd_); }
+
+    const std::string& path() const override { return path_; }
+
+    std::size_t readAt(std::uint64_t offset, void* buffer, std::size_t size) override {
+        auto* out = static_cast<char*>(buffer);
+        std::size_t done = 0;
+        while (done < size) {
+            const ssize_t n =
+                ::pread(fd_, out + done, size - done, static_cast<off_t>(offset + done));
+            if (n < 0 && errno == EINTR) continue;
+            if (n < 0) throw osError(errno, path_, "read", kGenRead);
+            if (n == 0) break;
+            done += static_cast<std::size_t>(n);
+        }
+        return done;
+    }
+
+    void writeAt(std::uint64_t offset, const void* data, std::size_t size) override {
+        const auto* in = static_cast<const char*>(data);
+        std::size_t done = 0;
+        while (done < size) {
+            const ssize_t n =
+                ::pwrite(fd_, in + done, size - done, static_cast<off_t>(offset + done));
+            if (n < 0 && errno == EINTR) continue;
+            if (n <= 0) throw osError(n < 0 ? errno : ENOSPC, path_, "write", kGenWrite);
+            done += static_cast<std::size_t>(n);
+        }
+    }
+
+    std::uint64_t size() override {
+        struct stat st {};
+        if (::fstat(fd_, &st) != 0) throw osError(errno, path_, "stat", kGenRead);
+        return static_cast<std::uint64_t>(st.st_size);
+    }
+
+    void truncate(std::uint64_t size) override {
+        if (::ftruncate(fd_, static_cast<off_t>(size)) != 0)
+            throw osError(errno, path_, "truncate", kGenWrite);
+    }
+
+    void sync() override {
+        if (::fdatasync(fd_) != 0) throw osError(errno, path_, "sync", kGenWrite);
+    }
+
+    bool tryLock(std::uint64_t offset, std::uint64_t length, LockKind kind) override {
+        struct flock fl = range(offset, length, kind == LockKind::Write ? F_WRLCK : F_RDLCK);
+        if (::fcntl(fd_, F_OFD_SETLK, &fl) == 0) return true;
+        if (errno == EAGAIN || errno == EACCES) return false;
+        throw osError(errno, path_, "lock", kGenWrite);
+    }
+
+    void unlock(std::uint64_t offset, std::uint64_t length) override {
+        struct flock fl = range(offset, length, F_UNLCK);
+        if (::fcntl(fd_, F_OFD_SETLK, &fl) != 0) throw osError(errno, path_, "unlock", kGenWrite);
+    }
+
+    bool heldElsewhere(std::uint64_t offset, std::uint64_t length, LockKind kind) override {
+        struct flock fl = range(offset, length, kind == LockKind::Write ? F_WRLCK : F_RDLCK);
+        if (::fcntl(fd_, F_OFD_GETLK, &fl) != 0) throw osError(errno, path_, "lock", kGenRead);
+        return fl.l_type != F_UNLCK;
+    }
+
+  private:
+    static struct flock range(std::uint64_t offset, std::uint64_t length, short type) {
+        struct flock fl {};
+        fl.l_type = type;
+        fl.l_whence = SEEK_SET;
+        fl.l_start = static_cast<off_t>(offset);
+        fl.l_len = static_cast<off_t>(length);
+        fl.l_pid = 0;  // required by open-file-description locks
+        return fl;
+    }
+
+    int fd_;
+    std::string path_;
+};
+
+class PosixLayer : public FileLayer {
+  public:
+    std::unique_ptr<FileHandle> open(const std::string& path, OpenMode mode) override {
+        int flags = O_CLOEXEC;
+        if (mode == OpenMode::ReadOnly) flags |= O_RDONLY;
+        if (mode == OpenMode::ReadWrite) flags |= O_RDWR;
+        if (mode == OpenMode::Create) flags |= O_RDWR | O_CREAT | O_TRUNC;
+        const int fd = ::open(path.c_str(), flags, 0666);
+        if (fd < 0)
+            throw osError(errno, path, "open", mode == OpenMode::Create ? kGenCreate : kGenOpen);
+        return std::make_unique<PosixFile>(fd, path);
+    }
+
+    void rename(const std::string& from, const std::string& to) override {
+        if (std::rename(from.c_str(), to.c_str()) != 0)
+            throw osError(errno, to, "rename", kGenWrite);
+    }
+
+    bool remove(const std::string& path) override { return ::unlink(path.c_str()) == 0; }
+
+    void syncFolder(const std::string& folder) override {
+        const int fd = ::open(folder.empty() ? "." : folder.c_str(), O_RDONLY | O_DIRECTORY);
+        if (fd < 0) return;  // the data itself is already synced; the folder entry follows
+        ::fsync(fd);
+        ::close(fd);
+    }
+};
+
+FileLayer*& installed() {
+    static FileLayer* layer = nullptr;
+    return layer;
+}
+
+}  // namespace
+
+FileLayer& posixFileLayer() {
+    static PosixLayer layer;
+    return layer;
+}
+
+FileLayer& fileLayer() {
+    return installed() ? *installed() : posixFileLayer();
+}
+
+void setFileLayer(FileLayer* layer) {
+    installed() = layer;
+}
+
+}  // namespace zup::support::storage

@@ -1,0 +1,405 @@
+#include "support/storage/order.h"
+
+#include <algorithm>
+#include <cctype>
+#include <cmath>
+#include <cstring>
+
+#include "support/storage/errors.h"
+
+namespace zup::support::storage {
+
+namespace {
+
+constexpr std::size_t kHeadBytes = 8;
+const std::string kNotDeleted = "!DELETED()";
+
+std::string upper(std::string_view text) {
+    std::string out(text);
+    std::transform(out.begin(), out.end(), out.begin(),
+                   [](unsigned char c) { return static_cast<char>(std::toupper(c)); });
+    return out;
+}
+
+std::string trimmed(std::string_view text) {
+    const auto first = text.find_first_not_of(' ');
+    if (first == std::string_view::npos) return {};
+    return std::string(text.substr(first, text.find_last_not_of(' ') - first + 1));
+}
+
+DbError keyError(std::string_view text) {
+    ErrorInfo info;
+    info.genCode = kGenArgument;
+    info.subsystem = "DBF";
+    info.description = "unsupported key";
+    info.operation = std::string(text);
+    return DbError(std::move(info));
+}
+
+void putBigEndian(std::uint64_t value, int bytes, char* out) {
+    for (int i = 0; i < bytes; ++i)
+        out[i] = static_cast<char>((value >> (8 * (bytes - 1 - i))) & 0xFF);
+}
+
+std::uint64_t headOf(const char* key, int width) {
+    std::uint64_t head = 0;
+    for (std::size_t i = 0; i < kHeadBytes; ++i)
+        head = head << 8 |
+               (i < static_cast<std::size_t>(width) ? static_cast<std::uint8_t>(key[i]) : 0);
+    return head;
+}
+
+// A number field's value as a sortable 8-byte key: its smallest unit as an integer, sign-biased.
+void encodeNumber(std::string_view raw, int decimals, char* out, const std::string& file) {
+    const double value = decodeNumber(raw, file) * std::pow(10.0, decimals);
+    const auto units = static_cast<std::int64_t>(std::llround(value));
+    putBigEndian(static_cast<std::uint64_t>(units) ^ (std::uint64_t{1} << 63), 8, out);
+}
+
+void putU(std::string& out, std::uint64_t value, int bytes) {
+    for (int i = 0; i < bytes; ++i)
+        out += static_cast<char>((value >> (8 * i)) & 0xFF);
+}
+
+std::uint64_t takeU(std::string_view& in, int bytes, const std::string& file) {
+    if (in.size() < static_cast<std::size_t>(bytes)) throw corruptionError(file, "short index");
+    std::uint64_t value = 0;
+    for (int i = 0; i < bytes; ++i)
+        value |= std::uint64_t{static_cast<std::uint8_t>(in[i])} << (8 * i);
+    in.remove_prefix(static_cast<std::size_t>(bytes));
+    return value;
+}
+
+std::string takeText(std::string_view& in, const std::string& file) {
+    const auto length = static_cast<std::size_t>(takeU(in, 2, file));
+    if (in.size() < length) throw corruptionError(file, "short index");
+    std::string text(in.substr(0, length));
+    in.remove_prefix(length);
+    return text;
+}
+
+}  // namespace
+
+KeySpec KeySpec::parse(std::string_view text, const std::vector<Field>& fields) {
+    KeySpec k;
+    k.text = std::string(text);
+    const std::string name = upper(trimmed(text));
+    if (name == "RECNO()") {
+        k.kind = Kind::RecordNumber;
+        k.width = 4;
+        return k;
+    }
+    if (name == ".T.") return k;
+    for (std::size_t i = 0; i < fields.size(); ++i) {
+        if (upper(fields[i].name) != name) continue;
+        const Field& f = fields[i];
+        if (f.type == 'M') break;
+        k.kind = Kind::Field;
+        k.field = static_cast<int>(i);
+        k.type = f.type;
+        k.decimals = f.decimals;
+        k.fieldOffset = f.offset;
+        k.fieldWidth = f.width;
+        k.width = (f.type == 'N' || f.type == 'F') ? 8 : f.width;
+        return k;
+    }
+    throw keyError(text);
+}
+
+void KeySpec::encode(std::string_view record, std::uint32_t recno, char* out,
+                     const std::string& file) const {
+    switch (kind) {
+        case Kind::Constant:
+            return;
+        case Kind::RecordNumber:
+            putBigEndian(recno, 4, out);
+            return;
+        case Kind::Field:
+            break;
+    }
+    const std::string_view raw =
+        record.substr(static_cast<std::size_t>(fieldOffset), static_cast<std::size_t>(fieldWidth));
+    if (type == 'N' || type == 'F')
+        encodeNumber(raw, decimals, out, file);
+    else
+        std::memcpy(out, raw.data(), raw.size());
+}
+
+std::string KeySpec::encodeScope(std::string_view value) const {
+    std::string out(static_cast<std::size_t>(width), '\0');
+    if (kind == Kind::RecordNumber) {
+        putBigEndian(
+            static_cast<std::uint64_t>(std::strtoull(std::string(value).c_str(), nullptr, 10)), 4,
+            out.data());
+    } else if (kind == Kind::Field && (type == 'N' || type == 'F')) {
+        std::string padded(static_cast<std::size_t>(fieldWidth), ' ');
+        padded += trimmed(value);
+        encodeNumber(
+            std::string_view(padded).substr(padded.size() - static_cast<std::size_t>(fieldWidth)),
+            decimals, out.data(), "scope");
+    } else {
+        out = std::string(value);
+    }
+    return out;
+}
+
+Order::Order(std::string name, KeySpec key, std::string conditionText, bool unique)
+    : name_(std::move(name)),
+      key_(std::move(key)),
+      conditionText_(std::move(conditionText)),
+      unique_(unique),
+      forNotDeleted_(upper(trimmed(conditionText_)) == kNotDeleted) {}
+
+void Order::build(Table& table, const Filter& accept, const std::vector<std::uint32_t>* visit) {
+    const auto width = static_cast<std::size_t>(key_.width);
+    const std::size_t tail = width > kHeadBytes ? width - kHeadBytes : 0;
+    struct Entry {
+        std::uint64_t head;
+        std::uint32_t recno;
+        std::uint32_t index;
+    };
+    std::vector<Entry> entries;
+    std::string tails, key(width, '\0');
+    const std::uint32_t count = table.recordCount();
+    const std::size_t total = visit ? visit->size() : count;
+    entries.reserve(total);
+    for (std::size_t i = 0; i < total; ++i) {
+        const std::uint32_t r = visit ? (*visit)[i] : static_cast<std::uint32_t>(i + 1);
+        const std::string_view rec = table.record(r);
+        if (!accepts(rec) || (accept && !accept(r, rec))) continue;
+        key_.encode(rec, r, key.data(), table.path());
+        entries.push_back(
+            {headOf(key.data(), key_.width), r, static_cast<std::uint32_t>(entries.size())});
+        tails.append(key, std::min(width, kHeadBytes), tail);
+    }
+    auto less = [&](const Entry& a, const Entry& b) {
+        if (a.head != b.head) return a.head < b.head;
+        if (tail) {
+            const int c = std::memcmp(&tails[a.index * tail], &tails[b.index * tail], tail);
+            if (c != 0) return c < 0;
+        }
+        return a.recno < b.recno;
+    };
+    std::sort(entries.begin(), entries.end(), less);
+    heads_.clear();
+    recnos_.clear();
+    tails_.clear();
+    heads_.reserve(entries.size());
+    recnos_.reserve(entries.size());
+    for (const Entry& e : entries) {
+        const char* t = tail ? &tails[e.index * tail] : nullptr;
+        if (unique_ && !heads_.empty() && heads_.back() == e.head &&
+            (!tail || std::memcmp(&tails_[tails_.size() - tail], t, tail) == 0))
+            continue;
+        heads_.push_back(e.head);
+        recnos_.push_back(e.recno);
+        if (tail) tails_.append(t, tail);
+    }
+    ++changes_;
+    updateScope();
+}
+
+void Order::keyAt(std::size_t position, char* out) const {
+    const auto width = static_cast<std::size_t>(key_.width);
+    char head[kHeadBytes];
+    putBigEndian(heads_[position], kHeadBytes, head);
+    std::memcpy(out, head, std::min(width, kHeadBytes));
+    if (width > kHeadBytes)
+        std::memcpy(out + kHeadBytes, &tails_[position * (width - kHeadBytes)], width - kHeadBytes);
+}
+
+int Order::compareAt(std::size_t position, const char* key, std::uint32_t recno) const {
+    const std::uint64_t head = headOf(key, key_.width);
+    if (heads_[position] != head) return heads_[position] < head ? -1 : 1;
+    const auto width = static_cast<std::size_t>(key_.width);
+    if (width > kHeadBytes) {
+        const std::size_t tail = width - kHeadBytes;
+        const int c = std::memcmp(&tails_[position * tail], key + kHeadBytes, tail);
+        if (c != 0) return c;
+    }
+    if (recnos_[position] != recno) return recnos_[position] < recno ? -1 : 1;
+    return 0;
+}
+
+std::size_t Order::lowerBound(std::string_view record, std::uint32_t recno,
+                              const std::string& file) const {
+    std::string key(static_cast<std::size_t>(key_.width), '\0');
+    key_.encode(record, recno, key.data(), file);
+    std::size_t lo = 0, hi = size();
+    while (lo < hi) {
+        const std::size_t mid = lo + (hi - lo) / 2;
+        if (compareAt(mid, key.data(), recno) < 0)
+            lo = mid + 1;
+        else
+            hi = mid;
+    }
+    return lo;
+}
+
+std::optional<std::size_t> Order::find(std::string_view record, std::uint32_t recno,
+                                       const std::string& file) const {
+    const std::size_t at = lowerBound(record, recno, file);
+    if (at < size() && recnos_[at] == recno) return at;
+    return std::nullopt;
+}
+
+void Order::insertAt(std::size_t position, const char* key, std::uint32_t recno) {
+    heads_.insert(heads_.begin() + static_cast<std::ptrdiff_t>(position), headOf(key, key_.width));
+    recnos_.insert(recnos_.begin() + static_cast<std::ptrdiff_t>(position), recno);
+    const auto width = static_cast<std::size_t>(key_.width);
+    if (width > kHeadBytes)
+        tails_.insert(position * (width - kHeadBytes), key + kHeadBytes, width - kHeadBytes);
+}
+
+void Order::eraseAt(std::size_t position) {
+    heads_.erase(heads_.begin() + static_cast<std::ptrdiff_t>(position));
+    recnos_.erase(recnos_.begin() + static_cast<std::ptrdiff_t>(position));
+    const auto width = static_cast<std::size_t>(key_.width);
+    if (width > kHeadBytes) tails_.erase(position * (width - kHeadBytes), width - kHeadBytes);
+}
+
+bool Order::hasKey(const char* key) const {
+    std::size_t lo = 0, hi = size();
+    while (lo < hi) {
+        const std::size_t mid = lo + (hi - lo) / 2;
+        if (compareAt(mid, key, 0) < 0)
+            lo = mid + 1;
+        else
+            hi = mid;
+    }
+    if (lo == size()) return false;
+    std::string found(static_cast<std::size_t>(key_.width), '\0');
+    keyAt(lo, found.data());
+    return std::memcmp(found.data(), key, found.size()) == 0;
+}
+
+void Order::insertRecord(Table& table, std::uint32_t recno, std::string_view record) {
+    if (!accepts(record)) return;
+    std::string key(static_cast<std::size_t>(key_.width), '\0');
+    key_.encode(record, recno, key.data(), table.path());
+    if (unique_ && hasKey(key.data())) return;
+    insertAt(lowerBound(record, recno, table.path()), key.data(), recno);
+}
+
+// A unique order lost the entry of `key`: the first other record with that key takes its place.
+void Order::refillUnique(Table& table, const std::string& key) {
+    if (hasKey(key.data())) return;
+    std::string candidate(key.size(), '\0');
+    for (std::uint32_t r = 1; r <= table.recordCount(); ++r) {
+        const std::string_view rec = table.record(r);
+        if (!accepts(rec)) continue;
+        key_.encode(rec, r, candidate.data(), table.path());
+        if (candidate == key) {
+            insertRecord(table, r, table.record(r));
+            return;
+        }
+    }
+}
+
+void Order::added(Table& table, std::uint32_t recno) {
+    insertRecord(table, recno, table.record(recno));
+    ++changes_;
+    updateScope();
+}
+
+void Order::changed(Table& table, std::uint32_t recno, std::string_view before) {
+    std::string oldKey(static_cast<std::size_t>(key_.width), '\0');
+    key_.encode(before, recno, oldKey.data(), table.path());
+    const std::size_t at = lowerBound(before, recno, table.path());
+    const bool had = at < size() && compareAt(at, oldKey.data(), recno) == 0;
+    if (had) eraseAt(at);
+    insertRecord(table, recno, table.record(recno));
+    if (had && unique_) refillUnique(table, oldKey);
+    ++changes_;
+    updateScope();
+}
+
+void Order::setScope(std::optional<std::string> top, std::optional<std::string> bottom) {
+    topText_ = std::move(top);
+    bottomText_ = std::move(bottom);
+    top_ = topText_ ? std::optional(key_.encodeScope(*topText_)) : std::nullopt;
+    bottom_ = bottomText_ ? std::optional(key_.encodeScope(*bottomText_)) : std::nullopt;
+    updateScope();
+}
+
+void Order::updateScope() {
+    std::string key(static_cast<std::size_t>(key_.width), '\0');
+    // Compares the entry's key with a scope value over the value's length (a text prefix).
+    auto compare = [&](std::size_t position, const std::string& scope) {
+        keyAt(position, key.data());
+        const std::size_t n = std::min(key.size(), scope.size());
+        const int c = std::memcmp(key.data(), scope.data(), n);
+        if (c != 0) return c;
+        return scope.size() > key.size() ? -1 : 0;
+    };
+    auto partition = [&](auto&& before) {
+        std::size_t lo = 0, hi = size();
+        while (lo < hi) {
+            const std::size_t mid = lo + (hi - lo) / 2;
+            if (before(mid))
+                lo = mid + 1;
+            else
+                hi = mid;
+        }
+        return lo;
+    };
+    first_ = top_ ? partition([&](std::size_t i) { return compare(i, *top_) < 0; }) : 0;
+    last_ = bottom_ ? partition([&](std::size_t i) { return compare(i, *bottom_) <= 0; }) : size();
+    last_ = std::max(first_, last_);
+}
+
+void Order::serialize(std::string& out) const {
+    putU(out, name_.size(), 2);
+    out += name_;
+    putU(out, key_.text.size(), 2);
+    out += key_.text;
+    putU(out, conditionText_.size(), 2);
+    out += conditionText_;
+    putU(out, unique_ ? 1 : 0, 1);
+    putU(out, static_cast<std::uint64_t>(key_.width), 2);
+    putU(out, size(), 4);
+    std::string key(static_cast<std::size_t>(key_.width), '\0');
+    for (std::size_t i = 0; i < size(); ++i) {
+        keyAt(i, key.data());
+        out += key;
+        putU(out, recnos_[i], 4);
+    }
+}
+
+Order Order::deserialize(std::string_view& in, Table& table, const std::string& file) {
+    std::string name = takeText(in, file);
+    std::string keyText = takeText(in, file);
+    std::string condition = takeText(in, file);
+    const bool unique = takeU(in, 1, file) == 1;
+    const auto width = static_cast<int>(takeU(in, 2, file));
+    const std::uint64_t count = takeU(in, 4, file);
+    KeySpec key;
+    try {
+        key = KeySpec::parse(keyText, table.fields());
+    } catch (const DbError&) {
+        throw corruptionError(file, "unknown key");
+    }
+    const std::uint64_t entryBytes = static_cast<std::uint64_t>(width) + 4;
+    if (width != key.width || count * entryBytes > in.size())
+        throw corruptionError(file, "bad order");
+    Order order(std::move(name), std::move(key), std::move(condition), unique);
+    std::string own(static_cast<std::size_t>(width), '\0');
+    const std::uint32_t records = table.recordCount();
+    for (std::uint64_t i = 0; i < count; ++i) {
+        const std::string_view stored = in.substr(0, static_cast<std::size_t>(width));
+        in.remove_prefix(static_cast<std::size_t>(width));
+        const auto recno = static_cast<std::uint32_t>(takeU(in, 4, file));
+        if (recno < 1 || recno > records) throw corruptionError(file, "record number out of range");
+        const std::string_view rec = table.record(recno);
+        order.key_.encode(rec, recno, own.data(), table.path());
+        const bool sorted =
+            order.size() == 0 || order.compareAt(order.size() - 1, stored.data(), recno) < 0;
+        if (own != stored || !sorted || !order.accepts(rec))
+            throw corruptionError(file, "index does not match the table");
+        order.insertAt(order.size(), stored.data(), recno);
+    }
+    order.updateScope();
+    return order;
+}
+
+}  // namespace zup::support::storage

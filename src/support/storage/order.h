@@ -1,0 +1,112 @@
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "support/storage/dbf_table.h"
+
+namespace zup::support::storage {
+
+// What an order sorts by. Keys are turned into bytes that sort with memcmp: character, date
+// and logical fields as stored, numbers as a biased big-endian integer of their smallest unit,
+// record numbers big-endian, the constant key as nothing at all.
+struct KeySpec {
+    enum class Kind { Field, RecordNumber, Constant };
+    Kind kind = Kind::Constant;
+    int field = -1;
+    char type = 'C';
+    int decimals = 0;
+    int width = 0;  // of the encoded key
+    int fieldOffset = 0;
+    int fieldWidth = 0;
+    std::string text{};
+
+    // A field name (any case, "FIELD -> " already removed), "RECNO()" or ".T.". Throws a DbError
+    // (argument) for any other text.
+    static KeySpec parse(std::string_view text, const std::vector<Field>& fields);
+    // Writes the `width` key bytes of a record; the corruption error for an unreadable number.
+    void encode(std::string_view record, std::uint32_t recno, char* out,
+                const std::string& file) const;
+    // The bytes a scope value compares as: shorter than the key for a text prefix.
+    std::string encodeScope(std::string_view value) const;
+};
+
+// A sorted array of (key, record number) with its condition and scope. Equal keys keep record
+// order. Position i runs from 0 to size() - 1.
+class Order {
+  public:
+    using Filter = std::function<bool(std::uint32_t recno, std::string_view record)>;
+
+    Order(std::string name, KeySpec key, std::string conditionText, bool unique);
+
+    const std::string& name() const { return name_; }
+    const KeySpec& key() const { return key_; }
+    const std::string& conditionText() const { return conditionText_; }
+    bool unique() const { return unique_; }
+    // The stored condition keeps deleted records out.
+    bool forNotDeleted() const { return forNotDeleted_; }
+
+    // Fills the order from `visit` (every record when null) with the records the stored
+    // condition and `accept` let through.
+    void build(Table& table, const Filter& accept, const std::vector<std::uint32_t>* visit);
+
+    std::size_t size() const { return recnos_.size(); }
+    std::uint32_t recnoAt(std::size_t position) const { return recnos_[position]; }
+    // The first position whose entry is not before (key of record, recno).
+    std::size_t lowerBound(std::string_view record, std::uint32_t recno,
+                           const std::string& file) const;
+    // The position of the record's entry, or nullopt when the order does not hold it.
+    std::optional<std::size_t> find(std::string_view record, std::uint32_t recno,
+                                    const std::string& file) const;
+
+    // Keep the order true to the table: a record was added, or changed from `before`.
+    void added(Table& table, std::uint32_t recno);
+    void changed(Table& table, std::uint32_t recno, std::string_view before);
+
+    // Scope limits as key values in the field's own form; nullopt leaves that end open.
+    void setScope(std::optional<std::string> top, std::optional<std::string> bottom);
+    const std::optional<std::string>& topScope() const { return topText_; }
+    const std::optional<std::string>& bottomScope() const { return bottomText_; }
+    // Positions [first, last) inside the scope, kept up to date so that reading them is O(1).
+    std::size_t scopeFirst() const { return first_; }
+    std::size_t scopeLast() const { return last_; }
+
+    // Our index file's bytes of this order, and the order read back from them (checked against
+    // the table; the corruption error naming `file` when anything disagrees).
+    void serialize(std::string& out) const;
+    static Order deserialize(std::string_view& in, Table& table, const std::string& file);
+
+    std::uint64_t changes() const { return changes_; }
+
+  private:
+    bool accepts(std::string_view record) const {
+        return !forNotDeleted_ || record.empty() || record[0] != '*';
+    }
+    int compareAt(std::size_t position, const char* key, std::uint32_t recno) const;
+    void keyAt(std::size_t position, char* out) const;
+    void insertAt(std::size_t position, const char* key, std::uint32_t recno);
+    void eraseAt(std::size_t position);
+    bool hasKey(const char* key) const;
+    void refillUnique(Table& table, const std::string& key);
+    void insertRecord(Table& table, std::uint32_t recno, std::string_view record);
+    void updateScope();
+
+    std::string name_;
+    KeySpec key_;
+    std::string conditionText_;
+    bool unique_ = false;
+    bool forNotDeleted_ = false;
+    std::vector<std::uint64_t> heads_;  // first 8 key bytes, big-endian
+    std::string tails_;                 // the rest of each key, (width - 8) bytes per entry
+    std::vector<std::uint32_t> recnos_;
+    std::optional<std::string> topText_{}, bottomText_{};  // as given
+    std::optional<std::string> top_{}, bottom_{};          // encoded
+    std::size_t first_ = 0, last_ = 0;
+    std::uint64_t changes_ = 0;
+};
+
+}  // namespace zup::support::storage

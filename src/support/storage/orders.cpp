@@ -1,0 +1,78 @@
+#include <algorithm>
+#include <cctype>
+#include <filesystem>
+
+#include "support/storage/error_rule.h"
+#include "support/storage/table_access.h"
+#include "support/storage/work_areas.h"
+
+namespace zup::support {
+
+namespace {
+
+std::string upper(std::string text) {
+    std::transform(text.begin(), text.end(), text.begin(),
+                   [](unsigned char c) { return static_cast<char>(std::toupper(c)); });
+    return text;
+}
+
+std::string withoutFieldArrows(std::string_view key) {
+    std::string text(key);
+    const std::string arrow = "FIELD -> ";
+    for (std::size_t at = text.find(arrow); at != std::string::npos; at = text.find(arrow))
+        text.erase(at, arrow.size());
+    return text;
+}
+
+}  // namespace
+
+std::string indexFilePath(std::string_view name) {
+    return std::filesystem::absolute(diskFileName(name, ".NTX")).lexically_normal().string();
+}
+
+void ORDCONDSET(OrderCondition condition) {
+    currentArea().setCondition(std::move(condition));
+}
+
+void ORDBUILD(std::string_view indexFile, std::string_view orderName, std::string_view keyText,
+              bool unique) {
+    WorkArea& target = currentArea();
+    const std::string path = indexFilePath(indexFile);
+    underErrorRule([&] {
+        target.buildOrder(path, std::string(orderName), withoutFieldArrows(keyText), unique);
+    });
+}
+
+void ORDADD(std::string_view indexFile) {
+    WorkArea& target = currentArea();
+    const std::string path = indexFilePath(indexFile);
+    underErrorRule([&] { target.addIndexFile(path); });
+}
+
+std::vector<std::string> ORDLIST() {
+    std::vector<std::string> paths;
+    const WorkArea& target = currentArea();
+    for (int n = 1;; ++n) {
+        std::string path = target.orderFile(n);
+        if (path.empty()) break;
+        paths.push_back(std::move(path));
+    }
+    return paths;
+}
+
+std::vector<std::string> ORDLIST(std::string_view except) {
+    const std::string left = upper(indexFilePath(except));
+    std::vector<std::string> paths = ORDLIST();
+    paths.erase(std::remove_if(paths.begin(), paths.end(),
+                               [&](const std::string& p) { return upper(p) == left; }),
+                paths.end());
+    return paths;
+}
+
+std::vector<std::string> ORDLIST(const std::vector<std::string>& reopen) {
+    for (const std::string& name : reopen)
+        ORDADD(name);
+    return {};
+}
+
+}  // namespace zup::support

@@ -1,0 +1,56 @@
+#include "support/storage/record_view.h"
+
+#include <algorithm>
+#include <cctype>
+
+#include "support/storage/errors.h"
+
+namespace zup::support {
+
+int RecordView::fieldIndex(std::string_view name) const {
+    for (std::size_t i = 0; i < fields_->size(); ++i) {
+        const std::string& n = (*fields_)[i].name;
+        if (n.size() == name.size() &&
+            std::equal(n.begin(), n.end(), name.begin(), [](char a, char b) {
+                return std::toupper(static_cast<unsigned char>(a)) ==
+                       std::toupper(static_cast<unsigned char>(b));
+            }))
+            return static_cast<int>(i);
+    }
+    return -1;
+}
+
+int RecordView::require(std::string_view name) const {
+    const int index = fieldIndex(name);
+    if (index >= 0) return index;
+    ErrorInfo info;
+    info.genCode = kGenArgument;
+    info.subCode = 1003;
+    info.subsystem = "DBF";
+    info.description = "Variable does not exist";
+    info.operation = std::string(name);
+    throw DbError(std::move(info));
+}
+
+std::string_view RecordView::text(int field) const {
+    const storage::Field& f = fields_->at(static_cast<std::size_t>(field));
+    return record_.substr(static_cast<std::size_t>(f.offset), static_cast<std::size_t>(f.width));
+}
+
+Date RecordView::date(int field) const {
+    return storage::decodeDate(text(field), *file_);
+}
+
+Amount RecordView::amount(int field) const {
+    return storage::decodeAmount(text(field), (*fields_)[static_cast<std::size_t>(field)], *file_);
+}
+
+double RecordView::number(int field) const {
+    return storage::decodeNumber(text(field), *file_);
+}
+
+bool RecordView::logical(int field) const {
+    return storage::decodeLogical(text(field));
+}
+
+}  // namespace zup::support

@@ -1,0 +1,478 @@
+#include "support/storage/work_area.h"
+
+#include <sys/stat.h>
+
+#include <algorithm>
+#include <cctype>
+#include <filesystem>
+
+#include "support/storage/errors.h"
+#include "support/storage/work_areas.h"
+
+namespace zup::support {
+
+using storage::Field;
+using storage::IndexFile;
+using storage::Order;
+
+namespace {
+
+bool sameText(std::string_view a, std::string_view b) {
+    return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) {
+               return std::toupper(static_cast<unsigned char>(x)) ==
+                      std::toupper(static_cast<unsigned char>(y));
+           });
+}
+
+// What tells our own index file apart from one changed behind our back.
+std::string fileIdentity(const std::string& path) {
+    struct stat st {};
+    if (::stat(path.c_str(), &st) != 0) return {};
+    return std::to_string(st.st_ino) + ":" + std::to_string(st.st_size) + ":" +
+           std::to_string(st.st_mtim.tv_sec) + "." + std::to_string(st.st_mtim.tv_nsec);
+}
+
+const std::string kNoPath;
+const std::vector<Field> kNoFields;
+
+}  // namespace
+
+WorkArea::~WorkArea() {
+    try {
+        close();
+    } catch (const std::exception&) {
+        // Closing at teardown has nobody left to tell; the table itself is consistent.
+    }
+}
+
+const std::string& WorkArea::tablePath() const {
+    return table_ ? table_->path() : kNoPath;
+}
+bool WorkArea::shared() const {
+    return table_ && table_->shared();
+}
+bool WorkArea::readOnly() const {
+    return table_ && table_->readOnly();
+}
+const std::vector<Field>& WorkArea::fields() const {
+    return table_ ? table_->fields() : kNoFields;
+}
+
+void WorkArea::open(const std::string& path, const std::string& alias,
+                    storage::TableOpenOptions options) {
+    close();
+    table_ = storage::Table::open(path, options);
+    alias_ = alias;
+    const Field& last = table_->fields().back();
+    blank_.assign(static_cast<std::size_t>(last.offset + last.width), ' ');
+    goTop();
+}
+
+void WorkArea::close() {
+    if (!table_) return;
+    table_->commit();
+    table_->unlockAll();
+    indexFiles_.clear();
+    closed_.clear();
+    table_.reset();
+    for (const std::string& path : ownedFiles_)
+        storage::fileLayer().remove(path);
+    ownedFiles_.clear();
+    alias_.clear();
+    controlling_ = 0;
+    recno_ = 1;
+    eof_ = bof_ = true;
+}
+
+std::uint32_t WorkArea::lastRec() const {
+    return table_ ? table_->recordCount() : 0;
+}
+
+bool WorkArea::hidden(std::uint32_t recno) const {
+    return deletedHidden() && table_->record(recno)[0] == '*';
+}
+
+void WorkArea::setEof() {
+    recno_ = lastRec() + 1;
+    eof_ = true;
+}
+
+Order* WorkArea::orderAt(int number) const {
+    int n = number;
+    for (const IndexFile& file : indexFiles_) {
+        if (n <= static_cast<int>(file.orders.size()))
+            return n >= 1 ? const_cast<Order*>(&file.orders[static_cast<std::size_t>(n - 1)])
+                          : nullptr;
+        n -= static_cast<int>(file.orders.size());
+    }
+    return nullptr;
+}
+
+Order* WorkArea::activeOrder() const {
+    return controlling_ > 0 ? orderAt(controlling_) : nullptr;
+}
+
+std::size_t WorkArea::positionInOrder() const {
+    const Order* order = activeOrder();
+    if (eof_) return order->scopeLast();
+    return order->lowerBound(table_->record(recno_), recno_, table_->path());
+}
+
+// Moves from `position` in `direction` past hidden records; at either end of the scope the
+// pointer goes to end of file (forward) or stays on the first record with BOF set (backward).
+void WorkArea::settle(std::size_t position, int direction) {
+    const Order* order = activeOrder();
+    const std::size_t first = order->scopeFirst(), last = order->scopeLast();
+    while (position >= first && position < last && hidden(order->recnoAt(position)))
+        position = direction > 0 ? position + 1 : position - 1;
+    if (position >= first && position < last) {
+        recno_ = order->recnoAt(position);
+        eof_ = bof_ = false;
+    } else if (direction > 0) {
+        setEof();
+    } else {
+        goTop();
+        bof_ = true;
+    }
+}
+
+void WorkArea::goTop() {
+    if (!table_) return;
+    if (table_->shared()) table_->forgetReadAhead();
+    bof_ = false;
+    if (const Order* order = activeOrder()) {
+        settle(order->scopeFirst(), +1);
+    } else {
+        std::uint32_t r = 1;
+        const std::uint32_t last = lastRec();
+        while (r <= last && hidden(r))
+            ++r;
+        if (r > last) {
+            setEof();
+        } else {
+            recno_ = r;
+            eof_ = false;
+        }
+    }
+    if (eof_) bof_ = true;
+}
+
+void WorkArea::goBottom() {
+    if (!table_) return;
+    if (table_->shared()) table_->forgetReadAhead();
+    if (const Order* order = activeOrder()) {
+        if (order->scopeLast() == order->scopeFirst()) {
+            setEof();
+            bof_ = true;
+            return;
+        }
+        settle(order->scopeLast() - 1, -1);
+        if (bof_) setEof();
+        return;
+    }
+    std::uint32_t r = lastRec();
+    while (r >= 1 && hidden(r))
+        --r;
+    if (r < 1) {
+        setEof();
+        bof_ = true;
+    } else {
+        recno_ = r;
+        eof_ = bof_ = false;
+    }
+}
+
+void WorkArea::skip(long count) {
+    if (!table_) return;
+    if (table_->shared()) table_->forgetReadAhead();
+    for (; count > 0 && !eof_; --count) {
+        if (const Order* order = activeOrder()) {
+            std::size_t pos = std::max(positionInOrder(), order->scopeFirst());
+            if (pos < order->size() && order->recnoAt(pos) == recno_) ++pos;
+            settle(pos, +1);
+        } else {
+            std::uint32_t r = recno_ + 1;
+            const std::uint32_t last = lastRec();
+            while (r <= last && hidden(r))
+                ++r;
+            if (r > last) {
+                setEof();
+            } else {
+                recno_ = r;
+                bof_ = false;
+            }
+        }
+    }
+    for (; count < 0; ++count) {
+        if (eof_) {
+            goBottom();
+            if (eof_) return;
+            continue;
+        }
+        if (const Order* order = activeOrder()) {
+            const std::size_t pos = positionInOrder();
+            if (pos <= order->scopeFirst()) {
+                goTop();
+                bof_ = true;
+                return;
+            }
+            settle(pos - 1, -1);
+        } else {
+            std::uint32_t r = recno_ - 1;
+            while (r >= 1 && hidden(r))
+                --r;
+            if (r < 1) {
+                goTop();
+                bof_ = true;
+                return;
+            }
+            recno_ = r;
+        }
+        if (bof_) return;
+    }
+}
+
+void WorkArea::goTo(std::uint32_t recno) {
+    if (!table_) return;
+    if (table_->shared()) table_->forgetReadAhead();
+    if (recno < 1 || recno > lastRec()) {
+        setEof();
+        return;
+    }
+    recno_ = recno;
+    eof_ = bof_ = false;
+}
+
+RecordView WorkArea::record() const {
+    if (!table_) return RecordView(kNoFields, {}, 0, kNoPath);
+    if (eof_) return RecordView(table_->fields(), blank_, recno_, table_->path());
+    return RecordView(table_->fields(), table_->record(recno_), recno_, table_->path());
+}
+
+int WorkArea::fieldIndex(std::string_view name) const {
+    return record().fieldIndex(name);
+}
+
+void WorkArea::afterChange(std::uint32_t recno, const std::string& before) {
+    for (IndexFile& file : indexFiles_)
+        for (Order& order : file.orders)
+            order.changed(*table_, recno, before);
+}
+
+void WorkArea::setText(std::string_view field, std::string_view bytes) {
+    if (!table_ || eof_) return;
+    const int index = record().require(field);
+    const std::string before(table_->record(recno_));
+    table_->writeField(recno_, index, bytes);
+    afterChange(recno_, before);
+}
+
+void WorkArea::setDate(std::string_view field, Date value) {
+    setText(field, value.toStorage());
+}
+
+void WorkArea::setAmount(std::string_view field, Amount value) {
+    if (!table_ || eof_) return;
+    setText(field, storage::encodeAmount(
+                       value, fields()[static_cast<std::size_t>(record().require(field))]));
+}
+
+void WorkArea::setNumber(std::string_view field, double value) {
+    if (!table_ || eof_) return;
+    setText(field, storage::encodeNumber(
+                       value, fields()[static_cast<std::size_t>(record().require(field))]));
+}
+
+void WorkArea::setLogical(std::string_view field, bool value) {
+    setText(field, value ? "T" : "F");
+}
+
+void WorkArea::setDeleted(bool deleted) {
+    if (!table_ || eof_) return;
+    const std::string before(table_->record(recno_));
+    table_->setDeleted(recno_, deleted);
+    afterChange(recno_, before);
+}
+
+void WorkArea::appendBlank() {
+    if (!table_) return;
+    const std::uint32_t recno = table_->append();
+    for (IndexFile& file : indexFiles_)
+        for (Order& order : file.orders)
+            order.added(*table_, recno);
+    recno_ = recno;
+    eof_ = bof_ = false;
+}
+
+void WorkArea::commit() {
+    if (table_) table_->commit();
+}
+
+void WorkArea::pack() {
+    if (!table_) return;
+    if (table_->pack()) {
+        for (IndexFile& file : indexFiles_) {
+            for (Order& order : file.orders)
+                order.build(*table_, {}, nullptr);
+            file.write(*table_);
+        }
+        closed_.clear();
+    }
+    goTop();
+}
+
+bool WorkArea::tryLockRecord() {
+    return table_ && table_->tryLockRecord(recno_);
+}
+bool WorkArea::tryLockFile() {
+    return table_ && table_->tryLockFile();
+}
+void WorkArea::unlock() {
+    if (table_) table_->unlockAll();
+}
+
+std::vector<std::uint32_t> WorkArea::visitList() {
+    std::vector<std::uint32_t> visit;
+    const Order* order = activeOrder();
+    for (std::size_t i = order->scopeFirst(); i < order->scopeLast(); ++i)
+        if (!hidden(order->recnoAt(i))) visit.push_back(order->recnoAt(i));
+    return visit;
+}
+
+void WorkArea::buildOrder(const std::string& indexPath, std::string orderName,
+                          std::string_view keyText, bool unique) {
+    if (!table_) return;
+    OrderCondition condition = std::move(nextCondition_);
+    nextCondition_ = {};
+    if (orderName.empty()) orderName = std::filesystem::path(indexPath).stem().string();
+    Order order(orderName, storage::KeySpec::parse(keyText, table_->fields()),
+                condition.conditionText, unique);
+    Order::Filter accept;
+    if (condition.whileBuilding) {
+        accept = [&](std::uint32_t recno, std::string_view rec) {
+            return condition.whileBuilding(
+                RecordView(table_->fields(), rec, recno, table_->path()));
+        };
+    }
+    const bool fromOrder = condition.fromCurrentOrder && activeOrder();
+    std::vector<std::uint32_t> visit;
+    if (fromOrder) visit = visitList();
+    order.build(*table_, accept, fromOrder ? &visit : nullptr);
+
+    auto file = std::find_if(indexFiles_.begin(), indexFiles_.end(),
+                             [&](const IndexFile& f) { return f.path == indexPath; });
+    if (file == indexFiles_.end()) {
+        closed_.erase(indexPath);
+        indexFiles_.push_back(IndexFile{indexPath, {}, 0});
+        file = indexFiles_.end() - 1;
+    }
+    auto same = std::find_if(file->orders.begin(), file->orders.end(),
+                             [&](const Order& o) { return sameText(o.name(), orderName); });
+    if (same != file->orders.end())
+        *same = std::move(order);
+    else
+        file->orders.push_back(std::move(order));
+    file->write(*table_);
+    if (std::find(ownedFiles_.begin(), ownedFiles_.end(), indexPath) == ownedFiles_.end())
+        ownedFiles_.push_back(indexPath);
+    controlling_ = orderNumber(orderName);
+    goTop();
+}
+
+void WorkArea::addIndexFile(const std::string& indexPath) {
+    if (!table_) return;
+    for (const IndexFile& f : indexFiles_)
+        if (f.path == indexPath) return;
+    auto kept = closed_.find(indexPath);
+    if (kept != closed_.end() && kept->second.tableChanges == table_->changeCount() &&
+        kept->second.identity == fileIdentity(indexPath)) {
+        indexFiles_.push_back(std::move(kept->second.file));
+    } else {
+        indexFiles_.push_back(IndexFile::read(indexPath, *table_));
+    }
+    closed_.erase(indexPath);
+    if (controlling_ == 0)
+        controlling_ = orderCount() - static_cast<int>(indexFiles_.back().orders.size()) + 1;
+}
+
+void WorkArea::closeIndexFiles() {
+    if (!table_) return;
+    for (IndexFile& file : indexFiles_) {
+        if (file.dirty()) file.write(*table_);
+        const std::string path = file.path;
+        closed_[path] = Closed{std::move(file), table_->changeCount(), fileIdentity(path)};
+    }
+    indexFiles_.clear();
+    controlling_ = 0;
+}
+
+int WorkArea::orderCount() const {
+    int count = 0;
+    for (const IndexFile& file : indexFiles_)
+        count += static_cast<int>(file.orders.size());
+    return count;
+}
+
+int WorkArea::orderNumber(std::string_view name) const {
+    for (int n = 1; n <= orderCount(); ++n)
+        if (sameText(orderAt(n)->name(), name)) return n;
+    return 0;
+}
+
+void WorkArea::setOrder(int number) {
+    if (number >= 0 && number <= orderCount()) controlling_ = number;
+}
+
+std::string WorkArea::orderName(int number) const {
+    const Order* order = orderAt(number);
+    return order ? order->name() : std::string();
+}
+
+std::string WorkArea::orderKey(int number) const {
+    const Order* order = orderAt(number);
+    return order ? order->key().text : std::string();
+}
+
+std::string WorkArea::orderFile(int number) const {
+    int n = number;
+    for (const IndexFile& file : indexFiles_) {
+        if (n >= 1 && n <= static_cast<int>(file.orders.size())) return file.path;
+        n -= static_cast<int>(file.orders.size());
+    }
+    return {};
+}
+
+std::vector<std::string> WorkArea::indexFiles() const {
+    std::vector<std::string> paths;
+    for (const IndexFile& file : indexFiles_)
+        paths.push_back(file.path);
+    return paths;
+}
+
+void WorkArea::setScope(std::optional<std::string> top, std::optional<std::string> bottom) {
+    Order* order = activeOrder();
+    if (!order) return;
+    order->setScope(std::move(top), std::move(bottom));
+}
+
+std::optional<std::string> WorkArea::topScope() const {
+    const Order* order = activeOrder();
+    return order ? order->topScope() : std::nullopt;
+}
+
+std::optional<std::string> WorkArea::bottomScope() const {
+    const Order* order = activeOrder();
+    return order ? order->bottomScope() : std::nullopt;
+}
+
+std::size_t WorkArea::keyCount() const {
+    const Order* order = activeOrder();
+    return order ? order->scopeLast() - order->scopeFirst() : lastRec();
+}
+
+std::uint32_t WorkArea::recnoAtRow(std::size_t row) const {
+    const Order* order = activeOrder();
+    return order ? order->recnoAt(order->scopeFirst() + row) : static_cast<std::uint32_t>(row + 1);
+}
+
+}  // namespace zup::support

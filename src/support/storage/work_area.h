@@ -1,0 +1,148 @@
+#pragma once
+
+#include <cstdint>
+#include <map>
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "support/storage/dbf_table.h"
+#include "support/storage/index_file.h"
+#include "support/storage/record_view.h"
+
+namespace zup::support {
+
+// The condition of the next order built in an area.
+struct OrderCondition {
+    std::string conditionText{};  // stored with the order; "!DELETED()" keeps deleted records out
+    RecordPredicate whileBuilding{};  // asked of every record while building only
+    bool fromCurrentOrder = false;    // visit only what the controlling order reaches in scope
+};
+
+// One work area: a number, an alias, and when in use an open table with its index files, its
+// controlling order and the record pointer. Orders are numbered from 1 across the open index
+// files in opening order; 0 is the natural (record-number) order. Records deleted while the
+// process-wide setting hides them are skipped by every move except goTo.
+class WorkArea {
+  public:
+    explicit WorkArea(int number) : number_(number) {}
+    ~WorkArea();
+    WorkArea(const WorkArea&) = delete;
+    WorkArea& operator=(const WorkArea&) = delete;
+
+    int number() const { return number_; }
+    const std::string& alias() const { return alias_; }
+    bool used() const { return table_ != nullptr; }
+    const std::string& tablePath() const;
+    bool shared() const;
+    bool readOnly() const;
+
+    // Opens the table at `path` (already in its on-disk form) under `alias`, positioned on the
+    // first record. Throws DbError as Table::open does. Closes whatever the area held before.
+    void open(const std::string& path, const std::string& alias, storage::TableOpenOptions options);
+    // Commits, releases the locks, closes the index files and the table, and deletes the index
+    // files this area built.
+    void close();
+
+    // Record pointer.
+    void goTop();
+    void goBottom();
+    void skip(long count = 1);
+    void goTo(std::uint32_t recno);
+    bool eof() const { return eof_; }
+    bool bof() const { return bof_; }
+    std::uint32_t recno() const { return recno_; }
+    std::uint32_t lastRec() const;
+
+    // The current record; all blanks at end of file.
+    RecordView record() const;
+    bool deleted() const { return record().deleted(); }
+    int fieldIndex(std::string_view name) const;
+    const std::vector<storage::Field>& fields() const;
+
+    // Field writes on the current record (nothing happens at end of file). Text is stored as the
+    // given bytes, cut or padded with blanks to the width. A value too wide for a numeric field
+    // throws a DbError (data width).
+    void setText(std::string_view field, std::string_view bytes);
+    void setDate(std::string_view field, Date value);
+    void setAmount(std::string_view field, Amount value);
+    void setNumber(std::string_view field, double value);
+    void setLogical(std::string_view field, bool value);
+    void setDeleted(bool deleted);
+
+    // Appends a blank record and makes it current. Throws the append-lock error (default action
+    // allowed) when another process holds the append lock.
+    void appendBlank();
+    void commit();
+    // Removes the deleted records (exclusive opens only) and rebuilds the open orders from their
+    // keys and stored conditions; positioned on the first record.
+    void pack();
+
+    bool tryLockRecord();  // the current record; the area's other locks are released first
+    bool tryLockFile();
+    void unlock();
+
+    // Orders.
+    void setCondition(OrderCondition condition) { nextCondition_ = std::move(condition); }
+    // Builds an order into `indexPath` (replacing that file, or adding the order to it when it is
+    // open here), makes it controlling and goes to the top. An empty name takes the file's base
+    // name. The condition set before is used and forgotten.
+    void buildOrder(const std::string& indexPath, std::string orderName, std::string_view keyText,
+                    bool unique);
+    // Opens one more index file (its first order controls when none did).
+    void addIndexFile(const std::string& indexPath);
+    // Closes every index file; natural order.
+    void closeIndexFiles();
+    int orderCount() const;
+    int controllingOrder() const { return controlling_; }
+    // Order number of `name` (case-insensitive), 0 when there is none.
+    int orderNumber(std::string_view name) const;
+    void setOrder(int number);
+    std::string orderName(int number) const;
+    std::string orderKey(int number) const;
+    // Full path of the index file holding order `number`, empty when there is none.
+    std::string orderFile(int number) const;
+    std::vector<std::string> indexFiles() const;
+
+    // Scope of the controlling order, as key values ("YYYYMMDD" for dates, text prefixes for
+    // character keys, plain numbers for numeric keys); nullopt leaves an end open.
+    void setScope(std::optional<std::string> top, std::optional<std::string> bottom);
+    std::optional<std::string> topScope() const;
+    std::optional<std::string> bottomScope() const;
+    // Keys of the controlling order inside its scope, and the record of row k (from 0) of them:
+    // both O(1). Without an order: every record, row k being record k + 1.
+    std::size_t keyCount() const;
+    std::uint32_t recnoAtRow(std::size_t row) const;
+
+  private:
+    storage::Order* activeOrder() const;
+    storage::Order* orderAt(int number) const;
+    bool hidden(std::uint32_t recno) const;
+    void afterChange(std::uint32_t recno, const std::string& before);
+    void settle(std::size_t position, int direction);
+    std::size_t positionInOrder() const;
+    void setEof();
+    std::vector<std::uint32_t> visitList();
+
+    int number_;
+    std::string alias_;
+    std::unique_ptr<storage::Table> table_;
+    std::vector<storage::IndexFile> indexFiles_;
+    std::vector<std::string> ownedFiles_;
+    struct Closed {
+        storage::IndexFile file;
+        std::uint64_t tableChanges = 0;
+        std::string identity;
+    };
+    std::map<std::string, Closed> closed_;
+    int controlling_ = 0;
+    std::uint32_t recno_ = 1;
+    bool eof_ = true;
+    bool bof_ = true;
+    std::string blank_;
+    OrderCondition nextCondition_;
+};
+
+}  // namespace zup::support
