@@ -7,6 +7,9 @@
 
 namespace zup::support {
 
+class Form;
+class FormPresenter;
+
 // Message kinds of the message service: the number is what callers pass.
 enum class MessageKind {
     Info = 1,      // OK, information icon
@@ -33,7 +36,7 @@ struct FileDialogRequest {
 // implements it with Qt; tests use a scripted implementation that plays back answers and
 // records what was shown. Texts are UTF-8.
 class UserPort {
-public:
+  public:
     virtual ~UserPort() = default;
 
     // A modal message box on the active window; true when OK or Yes was pressed.
@@ -48,8 +51,14 @@ public:
     virtual void setWaitPage(int page) = 0;
     virtual void closeWaitWindow() = 0;
 
+    // Shows a form, modal and centred, with the presenter's reactions, until it closes; the
+    // result: 1 confirmed, 2 cancelled, 0 closed another way.
+    virtual int runForm(Form& form, FormPresenter& presenter) = 0;
+
     // Lets pending window events be handled (repaints, the wait window staying alive).
     virtual void processEvents() = 0;
+    // Waits for the next window event and handles what is pending.
+    virtual void waitForEvents() = 0;
     // Takes input away from the active window while the program waits, and gives it back.
     virtual void disableActiveWindow() = 0;
     virtual void enableDisabledWindow() = 0;

@@ -2,12 +2,124 @@
 
 #include <gtest/gtest.h>
 
+#include "support/forms/field_format.h"
+#include "support/forms/form_view.h"
+
 namespace zup::testing {
 
 using Type = PortEvent::Type;
+using support::Form;
+using support::FormControl;
 
-ScriptedPort::ScriptedPort() { support::setUserPort(this); }
-ScriptedPort::~ScriptedPort() { support::setUserPort(nullptr); }
+namespace {
+
+// The scripted player shows nothing: the form's own state is what tests look at.
+class SilentView : public support::FormView {
+  public:
+    void showControl(const FormControl&) override {}
+    void focusControl(const FormControl&) override {}
+    void placeCaret(const FormControl&, int) override {}
+    void reloadRows(const FormControl&) override {}
+    void showPage(const FormControl&, int) override {}
+    void repaint() override {}
+    void closeForm(int) override {}
+};
+
+void onOpenForm(Form& form, const std::function<void(Form&)>& action) {
+    if (!form.isOpen()) {
+        ADD_FAILURE() << "form " << form.layout().name << " is already closed";
+        return;
+    }
+    action(form);
+}
+
+}  // namespace
+
+FormScript& FormScript::type(int id, std::string text) {
+    actions_.push_back([id, text](Form& form) {
+        FormControl& field = form.control(id);
+        form.focus(field);
+        EXPECT_TRUE(field.owner->userEdit(field, text))
+            << "control " << id << " refuses \"" << text << '"';
+    });
+    return *this;
+}
+
+FormScript& FormScript::choose(int id, std::string item) {
+    actions_.push_back([id, item](Form& form) {
+        FormControl& list = form.control(id);
+        form.focus(list);
+        for (std::size_t i = 0; i < list.items.size(); ++i) {
+            if (support::trimRight(list.items[i]) == support::trimRight(item)) {
+                list.owner->userSelect(list, static_cast<int>(i));
+                return;
+            }
+        }
+        ADD_FAILURE() << "control " << id << " has no item \"" << item << '"';
+    });
+    return *this;
+}
+
+FormScript& FormScript::check(int id) {
+    actions_.push_back([id](Form& form) {
+        FormControl& radio = form.control(id);
+        form.focus(radio);
+        radio.owner->userCheck(radio);
+    });
+    return *this;
+}
+
+FormScript& FormScript::row(int id, int row) {
+    actions_.push_back([id, row](Form& form) {
+        FormControl& browse = form.control(id);
+        form.focus(browse);
+        browse.owner->userRowChanged(browse, row);
+    });
+    return *this;
+}
+
+FormScript& FormScript::activate(int id) {
+    actions_.push_back([id](Form& form) {
+        FormControl& browse = form.control(id);
+        browse.owner->userActivate(browse);
+    });
+    return *this;
+}
+
+FormScript& FormScript::press(int id) {
+    actions_.push_back([id](Form& form) {
+        FormControl& button = form.control(id);
+        if (!button.enabled) {
+            ADD_FAILURE() << "button " << id << " is disabled";
+            return;
+        }
+        form.focus(button);
+        button.owner->userPress(id);
+    });
+    return *this;
+}
+
+FormScript& FormScript::closeBox() {
+    actions_.push_back([](Form& form) { form.userClose(); });
+    return *this;
+}
+
+FormScript& FormScript::inspect(std::function<void(Form&)> look) {
+    actions_.push_back(std::move(look));
+    return *this;
+}
+
+void FormScript::play(Form& form) const {
+    for (const auto& action : actions_)
+        onOpenForm(form, action);
+}
+
+ScriptedPort::ScriptedPort() {
+    support::setUserPort(this);
+}
+ScriptedPort::~ScriptedPort() {
+    support::setUserPort(nullptr);
+}
 
 ScriptedPort& ScriptedPort::answer(bool okOrYes) {
     answers_.push_back(okOrYes);
@@ -19,11 +131,23 @@ ScriptedPort& ScriptedPort::answerFile(std::optional<std::string> fileName) {
     return *this;
 }
 
+ScriptedPort& ScriptedPort::playForm(FormScript script) {
+    forms_.push_back(std::move(script));
+    return *this;
+}
+
 std::vector<std::string> ScriptedPort::messages() const {
     std::vector<std::string> texts;
     for (const auto& e : events_)
         if (e.type == Type::Message) texts.push_back(e.text);
     return texts;
+}
+
+std::vector<std::string> ScriptedPort::formsShown() const {
+    std::vector<std::string> names;
+    for (const auto& e : events_)
+        if (e.type == Type::Form) names.push_back(e.text);
+    return names;
 }
 
 std::vector<std::string> ScriptedPort::waitTexts() const {
@@ -36,6 +160,10 @@ std::vector<std::string> ScriptedPort::waitTexts() const {
 bool ScriptedPort::showMessage(MessageKind kind, const std::string& title,
                                const std::string& text) {
     events_.push_back({Type::Message, kind, title, text});
+    if (onMessage) {
+        const PortEvent shown = events_.back();
+        onMessage(shown);
+    }
     if (kind == MessageKind::Info) return true;
     if (answers_.empty()) {
         ADD_FAILURE() << "unscripted question: " << text;
@@ -46,7 +174,9 @@ bool ScriptedPort::showMessage(MessageKind kind, const std::string& title,
     return answer;
 }
 
-void ScriptedPort::beep(int hertz, int) { events_.push_back({Type::Beep, {}, {}, {}, hertz}); }
+void ScriptedPort::beep(int hertz, int) {
+    events_.push_back({Type::Beep, {}, {}, {}, hertz});
+}
 
 void ScriptedPort::openWaitWindow(const support::WaitWindowRequest& request) {
     waitShown_ = true;
@@ -61,15 +191,39 @@ void ScriptedPort::setWaitProgress(int position) {
     events_.push_back({Type::WaitProgress, {}, {}, {}, position});
 }
 
-void ScriptedPort::setWaitPage(int page) { events_.push_back({Type::WaitPage, {}, {}, {}, page}); }
+void ScriptedPort::setWaitPage(int page) {
+    events_.push_back({Type::WaitPage, {}, {}, {}, page});
+}
 
 void ScriptedPort::closeWaitWindow() {
     waitShown_ = false;
     events_.push_back({Type::WaitClose});
 }
 
+int ScriptedPort::runForm(Form& form, support::FormPresenter& presenter) {
+    events_.push_back({Type::Form, {}, form.layout().caption, form.layout().name});
+    if (forms_.empty()) {
+        ADD_FAILURE() << "unscripted form: " << form.layout().name;
+        return 0;
+    }
+    const FormScript script = std::move(forms_.front());
+    forms_.pop_front();
+    SilentView view;
+    form.open(view, presenter);
+    script.play(form);
+    if (form.isOpen()) {
+        ADD_FAILURE() << "form " << form.layout().name << " left open by its script";
+        form.close(0);
+    }
+    return form.result();
+}
+
 void ScriptedPort::processEvents() {
     if (onProcessEvents) onProcessEvents();
+}
+
+void ScriptedPort::waitForEvents() {
+    processEvents();
 }
 
 void ScriptedPort::disableActiveWindow() {

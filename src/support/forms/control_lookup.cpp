@@ -1,0 +1,48 @@
+#include "support/forms/control_lookup.h"
+
+#include <cctype>
+
+#include "support/forms/form.h"
+
+namespace zup::support {
+
+namespace {
+
+template <typename Matches>
+FormControl* findDepthFirst(Form& form, const Matches& matches) {
+    for (FormControl& control : form.controls()) {
+        if (matches(control)) return &control;
+        for (auto& page : control.pages)
+            if (FormControl* found = findDepthFirst(*page, matches)) return found;
+    }
+    return nullptr;
+}
+
+bool beginsWith(std::string_view variable, std::string_view name) {
+    if (variable.empty() || variable.size() < name.size()) return false;
+    for (std::size_t i = 0; i < name.size(); ++i) {
+        if (std::tolower(static_cast<unsigned char>(variable[i])) !=
+            std::tolower(static_cast<unsigned char>(name[i])))
+            return false;
+    }
+    return true;
+}
+
+}  // namespace
+
+FormControl* CTL(Form& form, int position) {
+    auto& controls = form.controls();
+    if (position < 1 || position > static_cast<int>(controls.size())) return nullptr;
+    return &controls[position - 1];
+}
+
+FormControl* CTL(Form& form, std::string_view name) {
+    return findDepthFirst(
+        form, [name](const FormControl& control) { return beginsWith(control.variable(), name); });
+}
+
+FormControl* ITEM(Form& form, int id) {
+    return findDepthFirst(form, [id](const FormControl& control) { return control.id() == id; });
+}
+
+}  // namespace zup::support
