@@ -15,6 +15,10 @@ namespace {
 
 constexpr auto kOpenRetryPause = std::chrono::milliseconds(20);
 
+std::string fullPath(std::string_view file) {
+    return std::filesystem::absolute(diskFileName(file, ".DBF")).lexically_normal().string();
+}
+
 std::string defaultAlias(const std::string& path) {
     return std::filesystem::path(path).stem().string();
 }
@@ -38,7 +42,7 @@ std::string viewFileOf(int areaNumber) {
 void DBOPEN(bool newArea, std::string_view file, std::string_view alias, bool shared,
             bool readOnly) {
     const std::string remembered = CURMSG();
-    const std::string path = diskFileName(file, ".DBF");
+    const std::string path = fullPath(file);
     const std::string name = alias.empty() ? defaultAlias(path) : std::string(alias);
     const storage::TableOpenOptions options{shared, readOnly};
     if (tryOpen(newArea, path, name, options)) return;
@@ -60,7 +64,7 @@ void DBOPEN(bool newArea, std::string_view file, std::string_view alias, bool sh
 }
 
 void DBGEN(std::string_view file, const std::vector<FieldSpec>& fields, std::uint64_t minimumFree) {
-    const std::string path = diskFileName(file, ".DBF");
+    const std::string path = fullPath(file);
     if (ISFULL(driveOf(path), minimumFree)) throw AbortSignal();
     underErrorRule([&] { storage::Table::create(path, fields); });
 }
@@ -90,7 +94,7 @@ void CLOSEALL() {
 }
 
 bool NETUSED(std::string_view file) {
-    const std::string path = diskFileName(file, ".DBF");
+    const std::string path = fullPath(file);
     std::error_code ec;
     if (!std::filesystem::exists(path, ec)) return false;
     bool used = false;

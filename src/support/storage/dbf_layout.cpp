@@ -5,6 +5,7 @@
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <source_location>
 
 #include "support/clock.h"
 #include "support/storage/errors.h"
@@ -39,23 +40,25 @@ bool knownVersion(std::uint8_t v) {
     }
 }
 
-DbError argumentError(const std::string& what) {
+DbError argumentError(const std::string& what,
+                      std::source_location where = std::source_location::current()) {
     ErrorInfo info;
     info.genCode = kGenArgument;
     info.subsystem = "DBF";
     info.description = what;
     info.operation = "create";
-    return DbError(std::move(info));
+    return DbError(std::move(info), where);
 }
 
-DbError widthError(const Field& field) {
+DbError widthError(const Field& field,
+                   std::source_location where = std::source_location::current()) {
     ErrorInfo info;
     info.genCode = kGenDataWidth;
     info.subCode = 1021;
     info.subsystem = "DBF";
     info.description = "Data width error";
     info.operation = field.name;
-    return DbError(std::move(info));
+    return DbError(std::move(info), where);
 }
 
 // Field widths that a reader of the type can decode.

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cctype>
 #include <filesystem>
+#include <source_location>
 
 #include "support/clock.h"
 #include "support/storage/errors.h"
@@ -32,17 +33,19 @@ std::string packCopyPath(const std::string& path) {
     return (p.parent_path() / ("\x7f" + p.filename().string())).string();
 }
 
-DbError readOnlyError(const std::string& path) {
+DbError readOnlyError(const std::string& path,
+                      std::source_location where = std::source_location::current()) {
     ErrorInfo info;
     info.genCode = kGenWrite;
     info.osCode = kOsAccessDenied;
     info.subsystem = "DBF";
     info.description = "table opened read-only";
     info.fileName = path;
-    return DbError(std::move(info));
+    return DbError(std::move(info), where);
 }
 
-DbError sharingError(const std::string& path) {
+DbError sharingError(const std::string& path,
+                     std::source_location where = std::source_location::current()) {
     ErrorInfo info;
     info.genCode = kGenOpen;
     info.osCode = kOsSharingViolation;
@@ -50,10 +53,11 @@ DbError sharingError(const std::string& path) {
     info.description = "Open error";
     info.fileName = path;
     info.canDefault = true;
-    return DbError(std::move(info));
+    return DbError(std::move(info), where);
 }
 
-DbError appendLockError(const std::string& path) {
+DbError appendLockError(const std::string& path,
+                        std::source_location where = std::source_location::current()) {
     ErrorInfo info;
     info.genCode = kGenAppendLock;
     info.subCode = 1024;
@@ -61,7 +65,7 @@ DbError appendLockError(const std::string& path) {
     info.description = "Append lock failed";
     info.fileName = path;
     info.canDefault = true;
-    return DbError(std::move(info));
+    return DbError(std::move(info), where);
 }
 
 }  // namespace

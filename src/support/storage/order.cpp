@@ -4,6 +4,7 @@
 #include <cctype>
 #include <cmath>
 #include <cstring>
+#include <source_location>
 
 #include "support/storage/errors.h"
 
@@ -27,13 +28,14 @@ std::string trimmed(std::string_view text) {
     return std::string(text.substr(first, text.find_last_not_of(' ') - first + 1));
 }
 
-DbError keyError(std::string_view text) {
+DbError keyError(std::string_view text,
+                 std::source_location where = std::source_location::current()) {
     ErrorInfo info;
     info.genCode = kGenArgument;
     info.subsystem = "DBF";
     info.description = "unsupported key";
     info.operation = std::string(text);
-    return DbError(std::move(info));
+    return DbError(std::move(info), where);
 }
 
 void putBigEndian(std::uint64_t value, int bytes, char* out) {

@@ -1,0 +1,178 @@
+#include "storage_fixture.h"
+#include "support/storage/errors.h"
+
+namespace zup::storage_testing {
+namespace {
+
+using namespace support;
+
+class Orders : public StorageTest {
+  protected:
+    void SetUp() override {
+        makeMovements("MOV", {{"20240105", "1", "e"},
+                              {"20240101", "2", "a"},
+                              {"20240105", "3", "f"},
+                              {"20240103", "4", "c"},
+                              {"20240101", "5", "b"}});
+    }
+    void buildDateIndex() {
+        ORDCONDSET({"!DELETED()", {}, false});
+        ORDBUILD("MOV", "", "FIELD -> data");
+    }
+};
+
+TEST_F(Orders, EqualKeysKeepRecordOrderAndTheOrderFollowsChanges) {
+    buildDateIndex();
+    WorkArea& a = currentArea();
+    EXPECT_EQ(walk(), std::vector<std::uint32_t>({2, 5, 4, 1, 3}));
+    appendRow({"20240101", "6", "g"});  // same date as 2 and 5: after them
+    EXPECT_EQ(walk(), std::vector<std::uint32_t>({2, 5, 6, 4, 1, 3}));
+    a.goTo(1);
+    a.setText("DATA", "20231231");
+    EXPECT_EQ(walk(), std::vector<std::uint32_t>({1, 2, 5, 6, 4, 3}));
+    a.goTo(5);
+    a.setDeleted(true);  // the stored condition keeps it out
+    EXPECT_EQ(walk(), std::vector<std::uint32_t>({1, 2, 6, 4, 3}));
+    EXPECT_EQ(a.keyCount(), 5u);
+    setDeletedHidden(false);
+    EXPECT_EQ(walk(), std::vector<std::uint32_t>({1, 2, 6, 4, 3}));
+    a.goTo(5);
+    a.setDeleted(false);
+    EXPECT_EQ(walk(), std::vector<std::uint32_t>({1, 2, 5, 6, 4, 3}));
+}
+
+TEST_F(Orders, ScopeLimitsMovesKeyCountAndRows) {
+    buildDateIndex();
+    WorkArea& a = currentArea();
+    a.setScope("20240102", "20240105");
+    EXPECT_EQ(walk(), std::vector<std::uint32_t>({4, 1, 3}));
+    EXPECT_EQ(a.keyCount(), 3u);
+    EXPECT_EQ(a.recnoAtRow(0), 4u);
+    EXPECT_EQ(a.recnoAtRow(2), 3u);
+    a.goBottom();
+    EXPECT_EQ(a.recno(), 3u);
+    a.goTop();
+    a.skip(-1);
+    EXPECT_TRUE(a.bof());
+    EXPECT_EQ(a.recno(), 4u);
+    appendRow({"20240104", "7", "d"});
+    EXPECT_EQ(a.keyCount(), 4u);
+    EXPECT_EQ(a.recnoAtRow(1), 6u);
+    a.setScope(std::nullopt, "20240101");
+    EXPECT_EQ(walk(), std::vector<std::uint32_t>({2, 5}));
+    a.setScope("2024010", std::nullopt);  // a shorter value is a prefix
+    EXPECT_EQ(a.keyCount(), 6u);
+    a.setScope(std::nullopt, std::nullopt);
+    EXPECT_EQ(a.keyCount(), 6u);
+}
+
+TEST_F(Orders, KeysOfEveryKind) {
+    WorkArea& a = currentArea();
+    struct Case {
+        const char* key;
+        std::vector<std::uint32_t> expected;
+    };
+    const Case cases[] = {
+        {"IMPORTO", {2, 1, 3, 4, 5}},
+        {"NOTE", {2, 5, 4, 1, 3}},
+        {"RECNO()", {1, 2, 3, 4, 5}},
+        {".T.", {1, 2, 3, 4, 5}},
+    };
+    a.goTo(2);
+    a.setText("IMPORTO", "    -10.00");
+    for (const Case& c : cases) {
+        ORDBUILD("K", c.key, c.key);
+        EXPECT_EQ(walk(), c.expected) << c.key;
+    }
+    EXPECT_EQ(a.orderCount(), 4);  // one index file holds all four
+    EXPECT_EQ(ORDLIST().size(), 4u);
+    // No expression language: an unknown key is an unknown error (full text, program ends).
+    port.answer(false);
+    EXPECT_THROW(ORDBUILD("K", "X", "UPPER(NOTE)"), AbortSignal);
+    EXPECT_EQ(exitCodes, std::vector<int>{1});
+}
+
+TEST_F(Orders, UniqueOrderKeepsTheFirstRecordOfEachKey) {
+    ORDCONDSET({"!DELETED()", {}, false});
+    ORDBUILD("U", "", "DATA", true);
+    WorkArea& a = currentArea();
+    EXPECT_EQ(walk(), std::vector<std::uint32_t>({2, 4, 1}));
+    a.goTo(2);
+    a.setDeleted(true);  // record 5 has the same date and takes its place
+    EXPECT_EQ(walk(), std::vector<std::uint32_t>({5, 4, 1}));
+}
+
+TEST_F(Orders, BuildPredicateAndFromCurrentOrder) {
+    buildDateIndex();
+    WorkArea& a = currentArea();
+    a.setScope("20240101", "20240103");
+    ORDCONDSET({"", [](const RecordView& r) { return r.text("NOTE")[0] != 'c'; }, true});
+    ORDBUILD("SUB", "", "NOTE");
+    EXPECT_EQ(walk(), std::vector<std::uint32_t>({2, 5}));
+    // The predicate is asked while building only; later records enter by the stored condition.
+    appendRow({"20240109", "8", "c"});
+    EXPECT_EQ(walk(), std::vector<std::uint32_t>({2, 5, 6}));
+}
+
+TEST_F(Orders, IndexFileNamesListsAndLifetime) {
+    fs::create_directories(dir() / "MIO.CONTO");
+    buildDateIndex();
+    ORDBUILD("MIO.CONTO/casa", "", "NOTE");
+    EXPECT_TRUE(fs::exists(dir() / "MIO.CONTO" / "CASA.NTX"));
+    const std::vector<std::string> all = ORDLIST();
+    ASSERT_EQ(all.size(), 2u);
+    EXPECT_EQ(all[0], path("MOV.NTX"));
+    EXPECT_EQ(all[1], path("MIO.CONTO/CASA.NTX"));
+    EXPECT_EQ(ORDLIST("mov"), std::vector<std::string>{path("MIO.CONTO/CASA.NTX")});
+    WorkArea& a = currentArea();
+    EXPECT_EQ(a.orderNumber("casa"), 2);
+    a.setOrder(1);
+    EXPECT_EQ(a.orderName(1), "MOV");
+    a.closeIndexFiles();
+    EXPECT_EQ(a.orderCount(), 0);
+    EXPECT_EQ(ORDLIST(std::vector<std::string>{"MOV", "MIO.CONTO/CASA"}),
+              std::vector<std::string>{});
+    EXPECT_EQ(a.controllingOrder(), 1);
+    EXPECT_EQ(walk(), std::vector<std::uint32_t>({2, 5, 4, 1, 3}));
+    DBCLOSE();
+    EXPECT_FALSE(fs::exists(dir() / "MOV.NTX"));
+    EXPECT_FALSE(fs::exists(dir() / "MIO.CONTO" / "CASA.NTX"));
+}
+
+TEST_F(Orders, IndexFileReadBackIsCheckedAgainstTheTable) {
+    buildDateIndex();
+    WorkArea& a = currentArea();
+    a.closeIndexFiles();
+    fs::copy_file(path("MOV.NTX"), path("COPY.NTX"));
+    ORDADD("COPY");  // not ours from this run: read from disk and checked
+    EXPECT_EQ(walk(), std::vector<std::uint32_t>({2, 5, 4, 1, 3}));
+    a.closeIndexFiles();
+    const std::string good = readBytes(path("COPY.NTX"));
+    std::string damaged = good;
+    damaged[damaged.size() - 5] ^= 1;
+    for (const std::string& bytes : {good.substr(0, 30), damaged, std::string("garbage")}) {
+        writeBytes(path("BAD.NTX"), bytes);
+        port.clear();
+        EXPECT_THROW(ORDADD("BAD"), AbortSignal);
+        EXPECT_EQ(port.messages(), std::vector<std::string>{corruptMessage(path("BAD.NTX"))});
+    }
+    // A table that changed since the file was written: the file is stale, not trusted.
+    appendRow({"20240110", "9", "z"});
+    EXPECT_THROW(ORDADD("COPY"), AbortSignal);
+}
+
+TEST_F(Orders, PackRebuildsTheOpenOrders) {
+    buildDateIndex();
+    WorkArea& a = currentArea();
+    a.goTo(2);
+    a.setDeleted(true);
+    a.pack();
+    EXPECT_EQ(a.lastRec(), 4u);
+    std::vector<std::string> notes;
+    for (a.goTop(); !a.eof(); a.skip(1))
+        notes.push_back(std::string(a.record().text("NOTE").substr(0, 1)));
+    EXPECT_EQ(notes, std::vector<std::string>({"b", "c", "e", "f"}));
+}
+
+}  // namespace
+}  // namespace zup::storage_testing
