@@ -1,0 +1,255 @@
+#include <chrono>
+#include <set>
+#include <thread>
+
+#include "storage_fixture.h"
+#include "support/storage/dbf_table.h"
+#include "support/storage/drive_checks.h"
+#include "support/storage/lock_table.h"
+
+namespace zup::storage_testing {
+namespace {
+
+using namespace support;
+using namespace std::chrono_literals;
+using Clock = std::chrono::steady_clock;
+using Type = testing::PortEvent::Type;
+
+class Locking : public StorageTest {
+  protected:
+    void SetUp() override {
+        makeMovements("MOV", {{"20240101", "1", "a"}, {"20240102", "2", "b"}});
+        DBCLOSE();
+    }
+
+    // A child that opens MOV (shared or not), runs `hold` and keeps everything for `duration`.
+    static std::unique_ptr<Child> holder(bool shared, std::chrono::milliseconds duration,
+                                         const std::function<void()>& hold, const Pipe& ready) {
+        return std::make_unique<Child>([=, &ready] {
+            DBOPEN(true, "MOV", "", shared, false);
+            hold();
+            ready.signal();
+            std::this_thread::sleep_for(duration);
+        });
+    }
+
+    static double secondsSince(Clock::time_point start) {
+        return std::chrono::duration<double>(Clock::now() - start).count();
+    }
+};
+
+TEST_F(Locking, RecordLockHeldTwoSecondsIsAwaitedSilently) {
+    Pipe ready;
+    auto child = holder(
+        true, 2000ms, [] { DBLOCK(true); }, ready);
+    ready.waitForSignal();
+    DBOPEN(false, "MOV", "", true, false);
+    const auto start = Clock::now();
+    DBLOCK(true);
+    EXPECT_GE(secondsSince(start), 1.5);
+    EXPECT_LT(secondsSince(start), 3.0);
+    EXPECT_TRUE(port.events().empty());
+    EXPECT_EQ(child->wait(), 0);
+}
+
+TEST_F(Locking, LongWaitShowsTheBusyWindowAfterThreeSecondsAndRestoresTheMessage) {
+    Pipe ready;
+    auto child = holder(
+        true, 10000ms, [] { DBLOCK(true); }, ready);
+    ready.waitForSignal();
+    DBOPEN(false, "MOV", "", true, false);
+    POPMSG("Stampa in corso...");
+    port.clear();
+    const auto start = Clock::now();
+    double shownAfter = -1;
+    port.onProcessEvents = [&] {
+        if (shownAfter < 0 && port.waitTexts() == std::vector<std::string>{
+                                                      "Il sistema è momentaneamente occupato..."})
+            shownAfter = secondsSince(start);
+    };
+    DBLOCK(true);
+    const double total = secondsSince(start);
+    EXPECT_GE(shownAfter, 2.9);
+    EXPECT_LT(shownAfter, 4.0);
+    EXPECT_GE(total, 9.0);
+    std::vector<Type> types;
+    for (const auto& e : port.events())
+        types.push_back(e.type);
+    EXPECT_EQ(types, std::vector<Type>(
+                         {Type::WaitClose, Type::WaitOpen, Type::WaitClose, Type::WaitOpen}));
+    EXPECT_EQ(port.waitTexts(),
+              std::vector<std::string>(
+                  {"Il sistema è momentaneamente occupato...", "Stampa in corso..."}));
+    EXPECT_EQ(CURMSG(), "Stampa in corso...");
+    EXPECT_EQ(child->wait(), 0);
+}
+
+TEST_F(Locking, OpenWaitsBehindADisabledWindowWhileAnotherProcessPreventsIt) {
+    struct Case {
+        bool childShared;
+        bool ourShared;
+        const char* text;
+        const char* title;
+    };
+    for (const Case c : {Case{false, true, "E' in corso un'operazione di sistema...", "Attendere"},
+                         Case{true, false, "Spegnere tutti i terminali...", "Attenzione"}}) {
+        Pipe ready;
+        auto child = holder(
+            c.childShared, 1500ms, [] {}, ready);
+        ready.waitForSignal();
+        port.clear();
+        const auto start = Clock::now();
+        DBOPEN(true, "MOV", "", c.ourShared, false);
+        EXPECT_GE(secondsSince(start), 1.0) << c.text;
+        EXPECT_TRUE(currentArea().used());
+        ASSERT_GE(port.events().size(), 4u);
+        EXPECT_EQ(port.events()[0].type, Type::DisableWindow);
+        EXPECT_EQ(port.events()[1].type, Type::WaitOpen);
+        EXPECT_EQ(port.events()[1].text, c.text);
+        EXPECT_EQ(port.events()[1].title, c.title);
+        EXPECT_EQ(port.events().back().type, Type::EnableWindow);
+        EXPECT_TRUE(port.messages().empty());  // a sharing violation never shows the error text
+        EXPECT_FALSE(port.activeWindowDisabled());
+        DBCLOSE();
+        EXPECT_EQ(child->wait(), 0);
+    }
+}
+
+TEST_F(Locking, NetusedTellsWhetherAnExclusiveOpenWouldFail) {
+    EXPECT_FALSE(NETUSED("MOV"));
+    EXPECT_FALSE(NETUSED("NESSUNO"));
+    for (bool shared : {true, false}) {
+        Pipe ready;
+        auto child = holder(
+            shared, 300ms, [] {}, ready);
+        ready.waitForSignal();
+        EXPECT_TRUE(NETUSED("mov")) << shared;
+        EXPECT_TRUE(NETUSED(path("MOV.DBF"))) << shared;
+        EXPECT_EQ(child->wait(), 0);
+        EXPECT_FALSE(NETUSED("MOV")) << shared;
+    }
+    DBOPEN(true, "MOV", "", true, false);  // another area of this process counts as well
+    EXPECT_TRUE(NETUSED("MOV"));
+}
+
+TEST_F(Locking, SharingEmulationAtTheEngine) {
+    Pipe ready;
+    auto child = holder(
+        true, 500ms, [] {}, ready);
+    ready.waitForSignal();
+    try {
+        storage::Table::open(path("MOV.DBF"), {false, false});
+        ADD_FAILURE() << "exclusive open succeeded";
+    } catch (const DbError& e) {
+        EXPECT_EQ(e.info().genCode, kGenOpen);
+        EXPECT_EQ(e.info().osCode, kOsSharingViolation);
+        EXPECT_TRUE(e.info().canDefault);
+    }
+    auto second = storage::Table::open(path("MOV.DBF"), {true, false});  // shared beside shared
+    EXPECT_EQ(second->recordCount(), 2u);
+    DELFILE("MOV.DBF");  // held by a live process: stays, silently
+    EXPECT_TRUE(fs::exists(path("MOV.DBF")));
+    EXPECT_TRUE(port.messages().empty());
+    EXPECT_EQ(child->wait(), 0);
+}
+
+TEST_F(Locking, RecordAndFileLocksAtTheirOffsets) {
+    Pipe ready;
+    auto child = holder(
+        true, 800ms, [] { currentArea().goTo(2), DBLOCK(true); }, ready);
+    ready.waitForSignal();
+    DBOPEN(false, "MOV", "", true, false);
+    WorkArea& a = currentArea();
+    EXPECT_FALSE(a.tryLockFile());  // the file lock covers every record lock
+    a.goTo(2);
+    EXPECT_FALSE(a.tryLockRecord());
+    a.goTo(1);
+    EXPECT_TRUE(a.tryLockRecord());
+    auto raw = storage::fileLayer().open(path("MOV.DBF"), storage::OpenMode::ReadWrite);
+    EXPECT_TRUE(raw->heldElsewhere(storage::kLockBase + 1, 1, storage::LockKind::Write));
+    EXPECT_TRUE(raw->heldElsewhere(storage::kLockBase + 2, 1, storage::LockKind::Write));
+    EXPECT_FALSE(raw->heldElsewhere(storage::kLockBase + 3, 1, storage::LockKind::Write));
+    EXPECT_FALSE(raw->heldElsewhere(storage::kLockBase, 1, storage::LockKind::Write));
+    EXPECT_EQ(child->wait(), 0);
+    EXPECT_TRUE(a.tryLockFile());
+    EXPECT_TRUE(raw->heldElsewhere(storage::kLockBase + 294'967'295, 1, storage::LockKind::Write));
+    EXPECT_FALSE(raw->heldElsewhere(storage::kLockBase + 294'967'296, 1, storage::LockKind::Write));
+    a.goTo(1);
+    EXPECT_TRUE(a.tryLockRecord());  // releases the file lock
+    EXPECT_FALSE(raw->heldElsewhere(storage::kLockBase + 2, 1, storage::LockKind::Write));
+}
+
+TEST_F(Locking, AppendsUnderContentionAllArrive) {
+    constexpr int kPerChild = 40;
+    auto appender = [](const char* tag) {
+        return [tag] {
+            DBOPEN(true, "MOV", "", true, false);
+            for (int i = 0; i < kPerChild; ++i) {
+                DBAPP();
+                currentArea().setText("NOTE", std::string(tag) + std::to_string(i));
+                currentArea().commit();
+                currentArea().unlock();
+            }
+        };
+    };
+    Child first(appender("x")), second(appender("y"));
+    Pipe none;
+    auto blocker = holder(
+        true, 700ms, [] { DBLOCK(false); }, none);  // a file lock in the way
+    EXPECT_EQ(first.wait(), 0);
+    EXPECT_EQ(second.wait(), 0);
+    EXPECT_EQ(blocker->wait(), 0);
+    DBOPEN(false, "MOV", "", false, false);
+    std::set<std::string> notes;
+    for (std::uint32_t r : walk()) {
+        currentArea().goTo(r);
+        notes.insert(std::string(currentArea().record().text("NOTE")));
+    }
+    EXPECT_EQ(currentArea().lastRec(), 2u + 2 * kPerChild);
+    EXPECT_EQ(notes.size(), 2u + 2 * kPerChild);
+}
+
+TEST_F(Locking, AppendLeavesExactlyTheNewRecordLocked) {
+    DBOPEN(false, "MOV", "", true, false);
+    DBAPP();
+    WorkArea& a = currentArea();
+    EXPECT_EQ(a.recno(), 3u);
+    auto raw = storage::fileLayer().open(path("MOV.DBF"), storage::OpenMode::ReadWrite);
+    EXPECT_TRUE(raw->heldElsewhere(storage::kLockBase + 3, 1, storage::LockKind::Write));
+    EXPECT_FALSE(raw->heldElsewhere(storage::kLockBase + 2, 1, storage::LockKind::Write));
+    EXPECT_FALSE(raw->heldElsewhere(storage::kLockBase, 1, storage::LockKind::Write));
+}
+
+TEST_F(Locking, LockTableSerialisesSystemOperations) {
+    SCREATE();
+    ASSERT_TRUE(fs::exists(path("NET")));
+    {
+        auto net = storage::Table::open(path("NET"), {true, true});
+        EXPECT_EQ(net->recordCount(), 1u);
+        ASSERT_EQ(net->fields().size(), 1u);
+        EXPECT_EQ(net->fields()[0].name, "LOCK");
+        EXPECT_EQ(net->fields()[0].width, 1);
+    }
+    SLOCK();  // blank session name: nothing
+    EXPECT_FALSE(area(kLockTableArea).used());
+    setSessionName("SESS0001");
+    Pipe ready;
+    Child other([&] {
+        SLOCK();
+        ready.signal();
+        std::this_thread::sleep_for(1200ms);
+        SUNLOCK();
+    });
+    ready.waitForSignal();
+    const auto start = Clock::now();
+    SLOCK();
+    EXPECT_GE(secondsSince(start), 0.8);
+    EXPECT_TRUE(area(kLockTableArea).used());
+    EXPECT_EQ(currentAreaNumber(), 1);
+    SUNLOCK();
+    EXPECT_FALSE(area(kLockTableArea).used());
+    EXPECT_EQ(other.wait(), 0);
+}
+
+}  // namespace
+}  // namespace zup::storage_testing
