@@ -11,10 +11,10 @@
 #include <QToolButton>
 
 #include "app/main_status_bar.h"
-#include "app/printer_setup.h"
 #include "app/program_settings.h"
 #include "app/recent_accounts.h"
 #include "support/message_service.h"
+#include "ui/print_shared_printer.h"
 
 namespace zup::app {
 
@@ -131,7 +131,7 @@ void MainWindow::showRecentAccounts(const std::vector<std::string>& entries) {
     }
 }
 
-void MainWindow::printerSetup() { showPrinterSetup(this); }
+void MainWindow::printerSetup() { ui::showPrinterSetup(this); }
 
 void MainWindow::about() {
     support::POPMSG(std::string(kProgramTitle) + ";Versione: " + kProgramVersion, 1,

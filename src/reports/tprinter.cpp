@@ -4,6 +4,7 @@
 
 #include "reports/page_grid.h"
 #include "support/message_service.h"
+#include "support/storage/work_areas.h"
 
 namespace zup::reports {
 
@@ -25,6 +26,7 @@ TPrinter::TPrinter(std::string document, bool preview, std::string model)
         }
     }
     progress_ = platform->openProgress(document_, [this] { cancelled_ = true; });
+    if (support::currentArea().used()) record_ = support::currentArea().recno();
 }
 
 TPrinter::~TPrinter() {
@@ -130,6 +132,8 @@ void TPrinter::End() {
     device_.reset();
     pages_.clear();
     pageOpen_ = false;
+    // A report walks the table the account window shows; the window finds its record again.
+    if (record_ && support::currentArea().used()) support::currentArea().goTo(*record_);
 }
 
 int TPrinter::nHorzRes() const {

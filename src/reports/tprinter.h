@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <memory>
 #include <optional>
 #include <string>
@@ -82,7 +83,7 @@ class TPrinter {
     bool documentStarted_ = false;
     bool ended_ = false;
     int drawX_ = 0, drawY_ = 0;  // where the last text ended
-    std::optional<long> record_{};
+    std::optional<std::uint32_t> record_{};
 };
 
 }  // namespace zup::reports

@@ -1,0 +1,38 @@
+#include "ui/preview_mail.h"
+
+#include <QProcess>
+#include <QStringList>
+#include <cstdlib>
+#include <filesystem>
+#include <system_error>
+#include <vector>
+
+#include "reports/pdf_file_name.h"
+#include "reports/tprinter.h"
+#include "support/message_service.h"
+#include "support/storage/work_areas.h"
+#include "ui/preview_pdf.h"
+
+namespace zup::ui {
+
+std::string mailFolder() {
+    if (!support::sessionFolder().empty()) return support::sessionFolder();
+    for (const char* variable : {"TEMP", "TMPDIR"}) {
+        if (const char* value = std::getenv(variable); value && *value) return value;
+    }
+    return "/tmp";
+}
+
+void sendPdfByMail(const reports::TPrinter& job) {
+    const std::string file = reports::mailPdfPath(mailFolder(), job.document());
+    std::vector<int> all;
+    for (int page = 1; page <= static_cast<int>(job.pages().size()); ++page)
+        all.push_back(page);
+    if (!makePdf(job, all, file)) return;
+    const int status = QProcess::execute("xdg-email", {"--attach", QString::fromStdString(file)});
+    if (status != 0) support::POPMSG("Impossibile aprire il programma di posta elettronica.", 1);
+    std::error_code error;
+    std::filesystem::remove(file, error);
+}
+
+}  // namespace zup::ui

@@ -1,0 +1,126 @@
+#include "ui/preview_window.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QCloseEvent>
+#include <QEventLoop>
+#include <QLabel>
+#include <QStatusBar>
+#include <QToolBar>
+
+#include "reports/tprinter.h"
+#include "ui/preview_mail.h"
+#include "ui/preview_page_view.h"
+#include "ui/preview_pdf.h"
+#include "ui/preview_print_dialog.h"
+#include "ui/preview_printing.h"
+#include "ui/print_icons.h"
+#include "ui/print_shared_printer.h"
+
+namespace zup::ui {
+
+PreviewWindow::PreviewWindow(reports::TPrinter& job, QWidget* parent)
+    : QMainWindow(parent), job_(job) {
+    setWindowTitle(QApplication::applicationName() + " - " +
+                   QString::fromStdString(job.document()));
+    view_ = new PreviewPageView(job.pages(), QSizeF(job.nHorzRes(), job.nVertRes()), this);
+    setCentralWidget(view_);
+    createToolBar();
+    statusBar()->addWidget(new QLabel("Anteprima di stampa", this));
+    connect(view_, &PreviewPageView::pageChanged, this, &PreviewWindow::showPageIndicator);
+    showPageIndicator();
+}
+
+PreviewWindow::~PreviewWindow() {
+    showOwners();
+}
+
+void PreviewWindow::createToolBar() {
+    QToolBar* bar = addToolBar("Anteprima");
+    bar->setMovable(false);
+    bar->setIconSize(QSize(32, 32));
+    const auto add = [this, bar](const char* bitmap, const char* tip, auto slot) {
+        QAction* action = bar->addAction(printIcon(bitmap), tip);
+        action->setObjectName(bitmap);
+        action->setToolTip(tip);
+        connect(action, &QAction::triggered, this, slot);
+    };
+    add("TOP", "Prima pagina", [this] { view_->setPage(1); });
+    add("PREVIOUS", "Pagina precedente", [this] { view_->setPage(view_->page() - 1); });
+    add("NEXT", "Pagina successiva", [this] { view_->setPage(view_->page() + 1); });
+    add("BOTTOM", "Ultima pagina", [this] { view_->setPage(view_->pageCount()); });
+    add("ZOOM", "Zoom", [this] { view_->toggleZoom(); });
+    bar->addSeparator();
+    add("PRINT", "Stampa documento", [this] { print(); });
+    add("SAVEPDF", "Salva come PDF", [this] { savePdf(); });
+    add("SENDMAIL", "Invia PDF per email", [this] { sendMail(); });
+    bar->addSeparator();
+    add("EXIT", "Esci dall'anteprima di stampa", [this] { close(); });
+    bar->addSeparator();
+    indicator_ = new QLabel(bar);
+    indicator_->setContentsMargins(8, 0, 8, 0);
+    bar->addWidget(indicator_);
+}
+
+QAction* PreviewWindow::command(const QString& bitmap) const {
+    return findChild<QAction*>(bitmap);
+}
+
+QString PreviewWindow::pageIndicator() const {
+    return indicator_->text();
+}
+
+void PreviewWindow::showPageIndicator() {
+    indicator_->setText(QString("Pagina: %1 di %2").arg(view_->page()).arg(view_->pageCount()));
+}
+
+void PreviewWindow::print() {
+    PreviewPrintDialog dialog(printerNames(), QString::fromStdString(job_.printerName()),
+                              view_->pageCount(), this);
+    if (dialog.exec() != QDialog::Accepted) return;
+    printFromPreview(job_, dialog.request(), view_->page());
+}
+
+void PreviewWindow::savePdf() {
+    ui::savePdf(job_);
+}
+
+void PreviewWindow::sendMail() {
+    sendPdfByMail(job_);
+}
+
+void PreviewWindow::hideOwners() {
+    for (QWidget* window = QApplication::activeWindow(); window;
+         window = window->parentWidget() ? window->parentWidget()->window() : nullptr) {
+        if (window == this || !window->isVisible()) continue;
+        hidden_.emplace_back(window);
+        window->hide();
+    }
+}
+
+void PreviewWindow::showOwners() {
+    for (auto it = hidden_.rbegin(); it != hidden_.rend(); ++it) {
+        if (*it) (*it)->show();
+    }
+    hidden_.clear();
+}
+
+void PreviewWindow::exec() {
+    hideOwners();
+    setWindowModality(Qt::ApplicationModal);
+    showMaximized();
+    view_->setFocus();
+    QEventLoop loop;
+    loop_ = &loop;
+    loop.exec();
+    loop_ = nullptr;
+    hide();
+    showOwners();
+}
+
+void PreviewWindow::closeEvent(QCloseEvent* event) {
+    if (loop_) loop_->quit();
+    event->accept();
+}
+
+}  // namespace zup::ui

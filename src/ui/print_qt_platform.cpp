@@ -1,0 +1,44 @@
+#include "ui/print_qt_platform.h"
+
+#include <QApplication>
+#include <QPrinter>
+
+#include "ui/preview_window.h"
+#include "ui/print_progress_window.h"
+#include "ui/print_qt_device.h"
+#include "ui/print_shared_printer.h"
+
+namespace zup::ui {
+
+std::unique_ptr<reports::PrintDevice> QtPrintPlatform::openPrinter(const std::string& name) {
+    if (name.empty()) return std::make_unique<QtPrintDevice>(sharedPrinter());
+    auto printer = printerNamed(QString::fromStdString(name));
+    if (!printer) return nullptr;
+    return std::make_unique<QtPrintDevice>(std::move(printer));
+}
+
+std::unique_ptr<reports::PrintProgress> QtPrintPlatform::openProgress(
+    const std::string& documentName, std::function<void()> onCancel) {
+    return std::make_unique<QtPrintProgress>(QString::fromStdString(documentName),
+                                             std::move(onCancel));
+}
+
+void QtPrintPlatform::preview(reports::TPrinter& job) {
+    PreviewWindow window(job);
+    window.exec();
+}
+
+bool QtPrintPlatform::setup() {
+    return showPrinterSetup(QApplication::activeWindow());
+}
+
+void QtPrintPlatform::setLandscape(bool landscape) {
+    setSharedLandscape(landscape);
+}
+
+void installPrintPlatform() {
+    static QtPrintPlatform platform;
+    reports::setPrintPlatform(&platform);
+}
+
+}  // namespace zup::ui

@@ -1,0 +1,30 @@
+#pragma once
+
+#include <QStringList>
+#include <memory>
+
+class QPrinter;
+class QWidget;
+
+namespace zup::ui {
+
+// The built-in printer that stands in when the system has none: it writes PDF files.
+inline constexpr const char* kVirtualPrinterName = "PDF";
+
+// The one printer set-up every job on the current printer uses: the system's default
+// printer, else its first one, else the virtual printer.
+QPrinter& sharedPrinter();
+// The name a printer goes by in the program's lists.
+QString printerName(const QPrinter& printer);
+bool isVirtualPrinter(const QPrinter& printer);
+
+// The system's printers, sorted; just the virtual printer when there is none.
+QStringList printerNames();
+// A printer of that name set up like the shared one would be; null when there is none.
+std::unique_ptr<QPrinter> printerNamed(const QString& name);
+
+// The platform's printer set-up dialog on the shared set-up; true when confirmed.
+bool showPrinterSetup(QWidget* parent);
+void setSharedLandscape(bool landscape);
+
+}  // namespace zup::ui
