@@ -1,0 +1,63 @@
+#include "app/startup.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+
+#include "support/paths.h"
+#include "support/session.h"
+#include "testing/scripted_port.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using zup::support::access;
+
+class StartupTest : public testing::Test {
+protected:
+    StartupTest() {
+        root_ = fs::temp_directory_path() / ("zup-startup-" + std::to_string(::getpid()));
+        fs::remove_all(root_);
+        fs::create_directories(root_ / "program");
+        fs::create_directories(root_ / "temp");
+        saved_ = fs::current_path();
+        fs::current_path(root_ / "program");
+        ::setenv("TEMP", (root_ / "temp").c_str(), 1);
+    }
+    ~StartupTest() override {
+        zup::app::shutDown();
+        fs::current_path(saved_);
+        ::unsetenv("TEMP");
+        fs::remove_all(root_);
+    }
+    zup::testing::ScriptedPort port_;
+    fs::path root_, saved_;
+};
+
+TEST_F(StartupTest, ARunLeavesOnlyTheLockTableBehind) {
+    std::ofstream("\x7F" "leftover") << "x";
+    ASSERT_TRUE(zup::app::startUp());
+    EXPECT_FALSE(fs::exists("\x7F" "leftover"));
+    EXPECT_TRUE(fs::exists("NET"));
+    EXPECT_EQ(zup::app::PATH(), (root_ / "program").string() + "/");
+    const std::string session = access().ACS_TEMP;
+    EXPECT_TRUE(fs::exists(session + "USER"));
+    EXPECT_EQ(zup::app::userFile(), access().ACS_USER + ".USR");
+    zup::app::shutDown();
+    EXPECT_FALSE(fs::exists(session));
+    EXPECT_TRUE(fs::is_empty(root_ / "temp"));
+    std::vector<std::string> left;
+    for (const auto& e : fs::directory_iterator(root_ / "program")) left.push_back(e.path().filename());
+    EXPECT_EQ(left, std::vector<std::string>{"NET"});
+    EXPECT_TRUE(port_.messages().empty());
+}
+
+TEST_F(StartupTest, TempPointingNowhereStopsTheRunWithAMessage) {
+    ::setenv("TEMP", (root_ / "nowhere").c_str(), 1);
+    EXPECT_FALSE(zup::app::startUp());
+    ASSERT_EQ(port_.messages().size(), 1u);
+    EXPECT_TRUE(port_.messages()[0].starts_with("Percorso ")) << port_.messages()[0];
+}
+
+}  // namespace
