@@ -161,13 +161,20 @@ class Pipe {
         const char c = 1;
         if (::write(fds_[1], &c, 1) != 1) ::_exit(3);
     }
+    // True when a signal is waiting (the writing end must be closed by all children by now).
+    bool poll() const {
+        ::close(fds_[1]);
+        fds_[1] = -1;
+        char c = 0;
+        return ::read(fds_[0], &c, 1) == 1;
+    }
     void waitForSignal() const {
         char c = 0;
         if (::read(fds_[0], &c, 1) != 1) ADD_FAILURE() << "child gave no signal";
     }
 
   private:
-    int fds_[2] = {-1, -1};
+    mutable int fds_[2] = {-1, -1};
 };
 
 }  // namespace zup::storage_testing
