@@ -9,6 +9,8 @@ packages=(
   libx11-dev fonts-liberation2 xdg-utils
   libgtest-dev libbenchmark-dev
   poppler-utils xvfb x11-utils
+  python3-dbfread python3-dbf
+  cups cups-client cups-bsd printer-driver-cups-pdf
 )
 
 missing=()
