@@ -1,0 +1,33 @@
+#pragma once
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "support/storage/dbf_layout.h"
+
+namespace zup::accounts {
+
+// The movement table's fields, in file order.
+const std::vector<support::storage::FieldSpec>& movementFields();
+
+// Creates base.DBF, base.NTX and base.CFG of a new account, leaving its table open exclusively
+// in a new work area, which becomes the current one. On any failure nothing of the account is
+// left on disk (also when it was replacing an existing one) and the result is false; the
+// messages, if any, have been shown.
+bool createAccountFiles(std::string_view basePath);
+
+// Opens the account's table exclusively in a new work area (the current one from then on),
+// removes its deleted movements, builds the date index into base.NTX and goes to the latest
+// movement. False, with the area closed again, when any of it fails.
+bool openAccountTable(std::string_view basePath);
+
+// Closes the account's work area and erases base.NTX.
+void closeAccountTable(std::string_view alias, std::string_view basePath);
+
+// The account was written by this program: its settings carry the program's signature.
+bool hasProgramSignature(std::string_view basePath);
+
+inline constexpr std::string_view kNotOurFileMessage = "Il file specificato non è di;Brivatta.";
+
+}  // namespace zup::accounts
