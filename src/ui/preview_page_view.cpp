@@ -83,8 +83,11 @@ void PreviewPageView::toggleZoom(QPointF viewportPoint) {
         const QRectF before = pageRect();
         const QPointF onPage = (viewportPoint - before.topLeft()) / fitScale();
         zoomed_ = true;
-        const QPointF halfView = QPointF(viewport()->width(), viewport()->height()) / 2 / scale();
-        setOrigin(onPage - halfView);
+        // The page starts kBorder pixels into the view when scrolled.
+        const QPointF toCentre =
+            (QPointF(viewport()->width(), viewport()->height()) / 2 - QPointF(kBorder, kBorder)) /
+            scale();
+        setOrigin(onPage - toCentre);
     }
     updateScrollBars();
     viewport()->update();

@@ -89,8 +89,8 @@ void PreviewWindow::sendMail() {
     sendPdfByMail(job_);
 }
 
-void PreviewWindow::hideOwners() {
-    for (QWidget* window = QApplication::activeWindow(); window;
+void PreviewWindow::hideOwners(QWidget* owner) {
+    for (QWidget* window = owner ? owner->window() : nullptr; window;
          window = window->parentWidget() ? window->parentWidget()->window() : nullptr) {
         if (window == this || !window->isVisible()) continue;
         hidden_.emplace_back(window);
@@ -105,8 +105,8 @@ void PreviewWindow::showOwners() {
     hidden_.clear();
 }
 
-void PreviewWindow::exec() {
-    hideOwners();
+void PreviewWindow::exec(QWidget* owner) {
+    hideOwners(owner);
     setWindowModality(Qt::ApplicationModal);
     showMaximized();
     view_->setFocus();

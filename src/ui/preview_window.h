@@ -26,8 +26,9 @@ class PreviewWindow : public QMainWindow {
     explicit PreviewWindow(reports::TPrinter& job, QWidget* parent = nullptr);
     ~PreviewWindow() override;
 
-    // Shows the preview maximised and returns when the user closes it.
-    void exec();
+    // Shows the preview maximised, with `owner` and the windows that own it hidden, and
+    // returns when the user closes it.
+    void exec(QWidget* owner);
 
     PreviewPageView* view() const { return view_; }
     QString pageIndicator() const;
@@ -44,7 +45,7 @@ class PreviewWindow : public QMainWindow {
   private:
     void createToolBar();
     void showPageIndicator();
-    void hideOwners();
+    void hideOwners(QWidget* owner);
     void showOwners();
 
     reports::TPrinter& job_;

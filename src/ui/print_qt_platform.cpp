@@ -19,13 +19,14 @@ std::unique_ptr<reports::PrintDevice> QtPrintPlatform::openPrinter(const std::st
 
 std::unique_ptr<reports::PrintProgress> QtPrintPlatform::openProgress(
     const std::string& documentName, std::function<void()> onCancel) {
+    jobOwner_ = QApplication::activeWindow();
     return std::make_unique<QtPrintProgress>(QString::fromStdString(documentName),
                                              std::move(onCancel));
 }
 
 void QtPrintPlatform::preview(reports::TPrinter& job) {
     PreviewWindow window(job);
-    window.exec();
+    window.exec(jobOwner_ ? jobOwner_.data() : QApplication::activeWindow());
 }
 
 bool QtPrintPlatform::setup() {

@@ -1,5 +1,8 @@
 #pragma once
 
+#include <QPointer>
+#include <QWidget>
+
 #include "reports/print_platform.h"
 
 namespace zup::ui {
@@ -14,6 +17,10 @@ class QtPrintPlatform : public reports::PrintPlatform {
     void preview(reports::TPrinter& job) override;
     bool setup() override;
     void setLandscape(bool landscape) override;
+
+  private:
+    // The window that was active when the running job started: the preview hides it.
+    QPointer<QWidget> jobOwner_;
 };
 
 // Installs the Qt platform for the rest of the run.

@@ -1,0 +1,183 @@
+#include <gtest/gtest.h>
+
+#include <QComboBox>
+#include <QLineEdit>
+#include <QRadioButton>
+#include <algorithm>
+#include <filesystem>
+#include <fstream>
+
+#include "reports/page_grid.h"
+#include "testing/scripted_port.h"
+#include "ui/preview_mail.h"
+#include "ui/preview_pdf.h"
+#include "ui/preview_print_dialog.h"
+#include "ui/preview_printing.h"
+#include "ui/print_qt_platform.h"
+#include "ui/print_test_support.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using namespace zup::reports;
+using zup::testing::jobWithPages;
+using zup::testing::kSpoolerPdfPrinter;
+using zup::testing::pdfText;
+using zup::testing::ScriptedPort;
+using zup::testing::TempFolder;
+using Range = PrintRequest::Range;
+
+// The page numbers a PDF of jobWithPages pages shows, in order.
+std::vector<int> printedPages(const std::string& text) {
+    std::vector<int> pages;
+    for (std::size_t at = text.find("pagina "); at != std::string::npos;
+         at = text.find("pagina ", at + 1))
+        pages.push_back(std::stoi(text.substr(at + 7)));
+    return pages;
+}
+
+class PreviewOutput : public testing::Test {
+  protected:
+    PreviewOutput() { zup::ui::installPrintPlatform(); }
+    ScriptedPort port;
+    TempFolder folder;
+};
+
+TEST_F(PreviewOutput, PrintDialogChecksItsFields) {
+    zup::ui::PreviewPrintDialog dialog({"Ufficio", kSpoolerPdfPrinter}, kSpoolerPdfPrinter, 4);
+    QComboBox* printers = dialog.printerList();
+    ASSERT_EQ(printers->count(), 3);
+    EXPECT_EQ(printers->itemText(0), "");
+    EXPECT_EQ(printers->itemText(1), "Ufficio");
+    EXPECT_EQ(printers->currentText(), kSpoolerPdfPrinter);
+    EXPECT_TRUE(dialog.rangeButton(Range::All)->isChecked());
+    EXPECT_FALSE(dialog.firstField()->isEnabled());
+    EXPECT_EQ(dialog.lastField()->text(), "4");
+    EXPECT_EQ(dialog.copiesField()->text(), "1");
+
+    // With "Tutte" the page fields play no part.
+    dialog.firstField()->setText("3");
+    dialog.lastField()->setText("2");
+    dialog.accept();
+    EXPECT_EQ(dialog.result(), QDialog::Accepted);
+    EXPECT_TRUE(port.messages().empty());
+
+    dialog.setResult(QDialog::Rejected);
+    dialog.rangeButton(Range::Selection)->setChecked(true);
+    EXPECT_TRUE(dialog.firstField()->isEnabled());
+    dialog.accept();
+    EXPECT_EQ(dialog.result(), QDialog::Rejected);
+    EXPECT_EQ(port.messages(), std::vector<std::string>{"Campo non valido."});
+
+    dialog.lastField()->setText("3");
+    dialog.copiesField()->setText("2");
+    dialog.accept();
+    EXPECT_EQ(dialog.result(), QDialog::Accepted);
+    const PrintRequest request = dialog.request();
+    EXPECT_EQ(request.printer, kSpoolerPdfPrinter);
+    EXPECT_EQ(request.range, Range::Selection);
+    EXPECT_EQ(request.first, 3);
+    EXPECT_EQ(request.copies, 2);
+
+    printers->setCurrentIndex(0);
+    dialog.setResult(QDialog::Rejected);
+    dialog.accept();
+    EXPECT_EQ(dialog.result(), QDialog::Rejected);
+}
+
+TEST_F(PreviewOutput, CurrentPageOnlyThroughTheSpooler) {
+    const std::string document = zup::testing::uniqueDocumentName("Corrente");
+    auto job = jobWithPages(3, document);
+    zup::ui::printFromPreview(*job, {kSpoolerPdfPrinter, Range::CurrentPage, 1, 3, 1}, 2);
+    const auto pdf = zup::testing::waitForSpoolerPdf(document);
+    ASSERT_TRUE(pdf) << "the spooler wrote no PDF";
+    EXPECT_EQ(printedPages(pdfText(*pdf)), std::vector<int>{2});
+    fs::remove(*pdf);
+    // The wait window counted the one page and closed.
+    EXPECT_FALSE(port.waitWindowShown());
+}
+
+TEST_F(PreviewOutput, TwoCopiesOfASelectionAreOneSpoolerDocument) {
+    const std::string document = zup::testing::uniqueDocumentName("Copie");
+    // Printed on another printer than the job's own: the page is scaled to it.
+    auto job = jobWithPages(4, document, "");
+    zup::ui::printFromPreview(*job, {kSpoolerPdfPrinter, Range::Selection, 2, 3, 2}, 1);
+    const auto pdf = zup::testing::waitForSpoolerPdf(document);
+    ASSERT_TRUE(pdf) << "the spooler wrote no PDF";
+    const std::string text = pdfText(*pdf);
+    EXPECT_EQ(printedPages(text), (std::vector<int>{2, 3, 2, 3}));
+    EXPECT_EQ(std::count(text.begin(), text.end(), '\f'), 4);
+    fs::remove(*pdf);
+}
+
+TEST_F(PreviewOutput, SavedPdfGetsItsExtension) {
+    auto job = jobWithPages(2, "Saldo");
+    for (const auto& [typed, written] : std::vector<std::pair<std::string, std::string>>{
+             {"saldo", "saldo.pdf"}, {"saldo.txt", "saldo.txt.pdf"}, {"Saldo.PDF", "Saldo.PDF"}}) {
+        port.answerFile((folder.path() / typed).string());
+        zup::ui::savePdf(*job);
+        const fs::path file = folder.path() / written;
+        ASSERT_TRUE(fs::exists(file)) << typed;
+        EXPECT_EQ(printedPages(pdfText(file)), (std::vector<int>{1, 2})) << typed;
+    }
+    EXPECT_EQ(port.waitTexts(), std::vector<std::string>(3, "Generazione PDF in corso..."));
+    EXPECT_FALSE(port.waitWindowShown());
+    port.answerFile(std::nullopt);
+    zup::ui::savePdf(*job);  // no name: nothing happens
+    EXPECT_EQ(port.waitTexts().size(), 3u);
+}
+
+TEST_F(PreviewOutput, ExistingPdfIsReplacedOnlyWhenTheUserAgrees) {
+    auto job = jobWithPages(1, "Saldo");
+    const fs::path file = folder.path() / "saldo.pdf";
+    std::ofstream(file) << "vecchio";
+    port.answerFile((folder.path() / "saldo").string()).answer(false);
+    zup::ui::savePdf(*job);
+    EXPECT_EQ(port.messages(), std::vector<std::string>{"Il file " + file.string() +
+                                                        " già esiste. Lo sovrascrivo?"});
+    EXPECT_EQ(fs::file_size(file), 7u);
+    port.answerFile(file.string()).answer(true);
+    zup::ui::savePdf(*job);
+    EXPECT_EQ(printedPages(pdfText(file)), std::vector<int>{1});
+}
+
+TEST_F(PreviewOutput, PdfThatCannotBeWrittenIsReported) {
+    auto job = jobWithPages(1, "Saldo");
+    port.answerFile((folder.path() / "manca" / "saldo.pdf").string());
+    zup::ui::savePdf(*job);
+    EXPECT_EQ(port.messages(),
+              std::vector<std::string>{"Si è verificato un errore durante la creazione del PDF."});
+    EXPECT_FALSE(port.waitWindowShown());
+}
+
+TEST_F(PreviewOutput, MailAttachesTheDocumentPdfAndRemovesIt) {
+    // A stand-in mail program that keeps its arguments and a copy of the attachment.
+    const fs::path bin = folder.path() / "bin";
+    fs::create_directories(bin);
+    const fs::path log = folder.path() / "xdg-email.log";
+    {
+        std::ofstream script(bin / "xdg-email");
+        script << "#!/bin/sh\necho \"$@\" > '" << log.string() << "'\ncp \"$2\" '"
+               << (folder.path() / "allegato.pdf").string() << "'\n";
+    }
+    fs::permissions(bin / "xdg-email", fs::perms::owner_all);
+    const QByteArray path = qgetenv("PATH");
+    qputenv("PATH", QByteArray::fromStdString(bin.string()) + ":" + path);
+    qputenv("TEMP", QByteArray::fromStdString(folder.path().string()));
+
+    auto job = jobWithPages(2, "Riepilogo");
+    zup::ui::sendPdfByMail(*job);
+    qputenv("PATH", path);
+    qunsetenv("TEMP");
+
+    const fs::path attached = folder.path() / "Riepilogo.pdf";
+    std::ifstream arguments(log);
+    std::string line;
+    std::getline(arguments, line);
+    EXPECT_EQ(line, "--attach " + attached.string());
+    EXPECT_EQ(printedPages(pdfText(folder.path() / "allegato.pdf")), (std::vector<int>{1, 2}));
+    EXPECT_FALSE(fs::exists(attached));
+    EXPECT_TRUE(port.messages().empty());
+}
+
+}  // namespace
