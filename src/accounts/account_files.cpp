@@ -63,6 +63,8 @@ const std::vector<FieldSpec>& movementFields() {
 
 bool createAccountFiles(std::string_view basePath) {
     std::string alias;
+    // A replaced account leaves nothing of its own behind (cheque books, password...).
+    eraseAccountFiles(basePath);
     const bool created = guarded([&] {
         support::DBGEN(tableFile(basePath), movementFields());
         alias = support::GETNEWALIAS();

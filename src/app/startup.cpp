@@ -15,6 +15,11 @@ std::string& PATH() {
     return folder;
 }
 
+std::string& programFolder() {
+    static std::string folder;
+    return folder;
+}
+
 std::string userFile() { return support::access().ACS_USER + ".USR"; }
 
 bool startUp() {
@@ -23,6 +28,7 @@ bool startUp() {
     support::resetAccessVariables();
     support::cleanUpLeftovers(".", support::temporaryFolder());
     PATH() = support::CURPATH();
+    programFolder() = PATH().size() > 1 ? PATH().substr(0, PATH().size() - 1) : PATH();
     bool lockTableReady = true;
     support::setProgramExit([&](int) { lockTableReady = false; });
     support::SCREATE();

@@ -15,6 +15,10 @@ void shutDown();
 // The folder in which the file dialogs open, with a trailing "/"; new and open replace it.
 std::string& PATH();
 
+// The program's folder: the working folder at start-up, which holds CAUSALI.DBF, NET, ZUP.INI
+// and the user file.
+std::string& programFolder();
+
 // The user file of this run: ACS_USER + ".USR" in the program folder.
 std::string userFile();
 

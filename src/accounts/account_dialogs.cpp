@@ -1,0 +1,15 @@
+#include "accounts/account_dialogs.h"
+
+#include "app/startup.h"
+
+namespace zup::accounts {
+
+support::FileDialogRequest accountFileDialog(std::string title) {
+    support::FileDialogRequest request;
+    request.title = std::move(title);
+    request.filters = {{"File dBase (*.dbf)", "*.[dD][bB][fF]"}, {"Tutti i file (*.*)", "*"}};
+    request.initialFolder = app::PATH();
+    return request;
+}
+
+}  // namespace zup::accounts
