@@ -82,6 +82,7 @@ TEST_F(AccountFilesTest, AFailedCreateLeavesNothingEvenWhenReplacing) {
     closeAccountTable(currentArea().alias(), base_);
     fs::remove(settingsFile(base_));
     fs::create_directory(settingsFile(base_));  // the settings file cannot be written
+    std::ofstream(settingsFile(base_) + "/inside") << "x";
     EXPECT_FALSE(createAccountFiles(base_));
     EXPECT_FALSE(fs::exists(tableFile(base_)));
     EXPECT_FALSE(fs::exists(indexFile(base_)));
