@@ -1,0 +1,157 @@
+#include "reports/balance.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+
+#include "accounts/account_files.h"
+#include "accounts/account_settings.h"
+#include "accounts/base_path.h"
+#include "reports/balance_form.h"
+#include "reports/fake_print_platform.h"
+#include "reports/page_grid.h"
+#include "support/clock.h"
+#include "support/crypt.h"
+#include "support/text_codec.h"
+#include "support/forms/form.h"
+#include "support/storage/table_access.h"
+#include "support/storage/work_areas.h"
+#include "test_printers.h"
+#include "testing/scripted_port.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using namespace zup::reports;
+using namespace zup::support;
+using zup::testing::FakePrintPlatform;
+using zup::testing::FormScript;
+using zup::testing::ScriptedPort;
+
+const Date kToday = *Date::fromYmd(2026, 3, 16);
+
+// An open account of the year with a carried-over balance, and a program ini file beside it.
+class Balance : public testing::Test {
+  protected:
+    Balance() {
+        setTodayForTesting(kToday);
+        folder_ = fs::temp_directory_path() / ("zup-balance-" + std::to_string(::getpid()));
+        fs::remove_all(folder_);
+        fs::create_directories(folder_);
+        base_ = (folder_ / "CASA").string();
+        ini_ = (folder_ / "ZUP.INI").string();
+        EXPECT_TRUE(zup::accounts::createAccountFiles(base_));
+        setSettings(Amount::fromCents(100000), "Banca Popolare di Sondrio",
+                    "IT60X0542811101000000123456");
+    }
+    ~Balance() override {
+        CLOSEALL();
+        setTodayForTesting(std::nullopt);
+        SETPROW(0);
+        fs::remove_all(folder_);
+    }
+    void setSettings(Amount carried, const std::string& bank, const std::string& iban) {
+        zup::accounts::AccountSettings settings =
+            zup::accounts::RESTOREINI(zup::accounts::settingsFile(base_));
+        settings.set("CFG_0006", Numeric(carried));
+        settings.set("CFG_0002", CRYPT(utf8ToCp1252(bank)));
+        settings.set("CFG_0005", CRYPT(iban));
+        ASSERT_EQ(zup::accounts::SAVEINI("CFG_*", zup::accounts::settingsFile(base_), settings), 0);
+    }
+    void valueDateSetting(const char* value) {
+        std::ofstream(ini_) << "[Parametri]\r\nSaldo valuta=" << value << "\r\n";
+    }
+    void addMovement(std::int64_t cents, Date valueDate) {
+        DBAPP();
+        WorkArea& area = currentArea();
+        area.setDate("DATA", kToday);
+        area.setAmount("IMPORTO", Amount::fromCents(cents));
+        area.setDate("VALUTA", valueDate);
+        area.commit();
+        area.unlock();
+    }
+
+    ScriptedPort port;
+    fs::path folder_;
+    std::string base_;
+    std::string ini_;
+};
+
+TEST_F(Balance, WithoutMovementsItIsTheCarriedOverBalance) {
+    EXPECT_EQ(computeBalance(base_, ini_), Amount::fromCents(100000));
+}
+
+TEST_F(Balance, ValueDatesCountOnlyInValueDateMode) {
+    addMovement(-25050, kToday + -3);
+    addMovement(5000, kToday);
+    addMovement(20000, kToday + 2);  // entered today, value date two days ahead
+    addMovement(-100, Date());       // no value date
+    struct Case {
+        const char* setting;
+        std::int64_t cents;
+    };
+    for (const Case c :
+         {Case{"No", 100000 - 25050 + 5000 + 20000 - 100}, Case{"Si", 100000 - 25050 + 5000 - 100},
+          Case{"Si, sempre", 100000 - 25050 + 5000 - 100},
+          Case{"si", 100000 - 25050 + 5000 + 20000 - 100},
+          Case{"Sì", 100000 - 25050 + 5000 + 20000 - 100}}) {
+        valueDateSetting(c.setting);
+        EXPECT_EQ(computeBalance(base_, ini_), Amount::fromCents(c.cents)) << c.setting;
+    }
+    valueDateSetting("Si");
+    setTodayForTesting(kToday + 2);
+    EXPECT_EQ(computeBalance(base_, ini_), Amount::fromCents(100000 - 25050 + 5000 + 20000 - 100));
+}
+
+TEST_F(Balance, TheCurrentRecordIsKept) {
+    for (int i = 1; i <= 4; ++i)
+        addMovement(i * 100, kToday);
+    currentArea().goTo(2);
+    EXPECT_EQ(computeBalance(base_, ini_), Amount::fromCents(101000));
+    EXPECT_EQ(currentArea().recno(), 2u);
+    EXPECT_TRUE(port.messages().empty());
+}
+
+TEST_F(Balance, UnreadableSettingsGiveNoValueAfterTheMessage) {
+    addMovement(100, kToday);
+    currentArea().goTo(1);
+    fs::remove(zup::accounts::settingsFile(base_));
+    EXPECT_EQ(SALDO(base_, true), std::nullopt);
+    EXPECT_EQ(port.messages().size(), 1u);  // the error handler's, and no form
+    EXPECT_EQ(currentArea().recno(), 1u);
+}
+
+TEST_F(Balance, FormShowsTheFigureReadOnlyAndPrintsTheSheet) {
+    FakePrintPlatform platform;
+    setSettings(Amount::fromCents(-123456), "Cassa Rurale  ", "IT02L1234512345123456789012");
+    bool shown = false;
+    port.playForm(FormScript()
+                      .inspect([&](Form& form) {
+                          shown = true;
+                          EXPECT_EQ(form.layout().caption, "Saldo movimenti");
+                          EXPECT_EQ(form.control(kBalanceField).shown, "-1.234,56");
+                          EXPECT_FALSE(form.control(kBalanceField).enabled);
+                      })
+                      .press(kPrintButton)
+                      .inspect([](Form& form) { EXPECT_TRUE(form.isOpen()); })
+                      .press(kConfirmButton));
+    EXPECT_EQ(SALDO(base_), Amount::fromCents(-123456));
+    EXPECT_TRUE(shown);
+    ASSERT_EQ(platform.previews.size(), 1u);
+    ASSERT_EQ(platform.previews[0].size(), 1u);
+    std::vector<std::tuple<int, int, std::string>> lines;  // row, column, text
+    for (const TextItem& text : platform.previews[0][0].texts())
+        lines.emplace_back(text.y / 100, text.x / 60 - kDefaultLeftMargin, text.text);
+    EXPECT_EQ(lines,
+              (std::vector<std::tuple<int, int, std::string>>{{3, 0, "Data: 16/03/2026"},
+                                                              {4, 0, "Banca:"},
+                                                              {4, 5, "Cassa Rurale"},
+                                                              {5, 0, "IBAN:"},
+                                                              {5, 5, "IT02L1234512345123456789012"},
+                                                              {7, 0, "Saldo attuale: -1.234,56"}}));
+    EXPECT_EQ(platform.previews[0][0].texts()[0].font.family, "Arial");
+    EXPECT_EQ(SETPROW(), 0);
+}
+
+}  // namespace
