@@ -1,8 +1,11 @@
 // zup-cli: the program's logic from a shell, for scripts and batch work.
+#include <QApplication>
 #include <iostream>
 #include <string>
 #include <string_view>
 
+#include "cli/console_port.h"
+#include "cli/print_balance_command.h"
 #include "movements/business_calendar.h"
 #include "movements/value_date.h"
 #include "support/calendar_names.h"
@@ -14,7 +17,8 @@ using zup::support::Date;
 
 int usage() {
     std::cerr << "Uso: zup-cli valuta GG/MM/AAAA GIORNI   (data valuta)\n"
-                 "      zup-cli festivo GG/MM/AAAA        (giorno non lavorativo?)\n";
+                 "      zup-cli festivo GG/MM/AAAA        (giorno non lavorativo?)\n"
+                 "      zup-cli stampa saldo FILE.DBF --pdf FILE.pdf [--password P]\n";
     return 2;
 }
 
@@ -40,7 +44,18 @@ bool readInteger(const std::string& text, int& value) {
     return false;
 }
 
-void printDate(Date date) { std::cout << zup::support::CDAY(date) << ' ' << date.toText() << '\n'; }
+// Reports are laid out and written by the program's own printing code, which needs Qt even
+// without a screen.
+int printBalance(int argc, char* argv[]) {
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    zup::cli::ConsolePort port;
+    return zup::cli::printBalanceCommand({argv + 3, argv + argc});
+}
+
+void printDate(Date date) {
+    std::cout << zup::support::CDAY(date) << ' ' << date.toText() << '\n';
+}
 
 }  // namespace
 
@@ -58,5 +73,7 @@ int main(int argc, char* argv[]) {
         std::cout << (zup::movements::ISFEST(date) ? "sì" : "no") << '\n';
         return 0;
     }
+    if (command == "stampa" && argc >= 3 && std::string_view(argv[2]) == "saldo")
+        return printBalance(argc, argv);
     return usage();
 }

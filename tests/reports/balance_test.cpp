@@ -5,17 +5,13 @@
 #include <filesystem>
 #include <fstream>
 
-#include "accounts/account_files.h"
-#include "accounts/account_settings.h"
 #include "accounts/base_path.h"
 #include "reports/balance_form.h"
 #include "reports/fake_print_platform.h"
 #include "reports/page_grid.h"
+#include "reports/sample_account.h"
 #include "support/clock.h"
-#include "support/crypt.h"
-#include "support/text_codec.h"
 #include "support/forms/form.h"
-#include "support/storage/table_access.h"
 #include "support/storage/work_areas.h"
 #include "test_printers.h"
 #include "testing/scripted_port.h"
@@ -36,44 +32,27 @@ class Balance : public testing::Test {
   protected:
     Balance() {
         setTodayForTesting(kToday);
-        folder_ = fs::temp_directory_path() / ("zup-balance-" + std::to_string(::getpid()));
-        fs::remove_all(folder_);
-        fs::create_directories(folder_);
-        base_ = (folder_ / "CASA").string();
-        ini_ = (folder_ / "ZUP.INI").string();
-        EXPECT_TRUE(zup::accounts::createAccountFiles(base_));
-        setSettings(Amount::fromCents(100000), "Banca Popolare di Sondrio",
-                    "IT60X0542811101000000123456");
+        account.setSettings(Amount::fromCents(100000), "Banca Popolare di Sondrio",
+                            "IT60X0542811101000000123456");
+        base_ = account.base();
+        ini_ = (account.folder() / "ZUP.INI").string();
     }
     ~Balance() override {
-        CLOSEALL();
         setTodayForTesting(std::nullopt);
         SETPROW(0);
-        fs::remove_all(folder_);
     }
     void setSettings(Amount carried, const std::string& bank, const std::string& iban) {
-        zup::accounts::AccountSettings settings =
-            zup::accounts::RESTOREINI(zup::accounts::settingsFile(base_));
-        settings.set("CFG_0006", Numeric(carried));
-        settings.set("CFG_0002", CRYPT(utf8ToCp1252(bank)));
-        settings.set("CFG_0005", CRYPT(iban));
-        ASSERT_EQ(zup::accounts::SAVEINI("CFG_*", zup::accounts::settingsFile(base_), settings), 0);
+        account.setSettings(carried, bank, iban);
     }
     void valueDateSetting(const char* value) {
         std::ofstream(ini_) << "[Parametri]\r\nSaldo valuta=" << value << "\r\n";
     }
     void addMovement(std::int64_t cents, Date valueDate) {
-        DBAPP();
-        WorkArea& area = currentArea();
-        area.setDate("DATA", kToday);
-        area.setAmount("IMPORTO", Amount::fromCents(cents));
-        area.setDate("VALUTA", valueDate);
-        area.commit();
-        area.unlock();
+        account.addMovement(kToday, cents, valueDate);
     }
 
     ScriptedPort port;
-    fs::path folder_;
+    zup::testing::SampleAccount account{"balance"};
     std::string base_;
     std::string ini_;
 };

@@ -1,0 +1,107 @@
+#include <gtest/gtest.h>
+
+#include <array>
+#include <cstdio>
+#include <filesystem>
+
+#include "accounts/account_password.h"
+#include "accounts/account_settings.h"
+#include "accounts/base_path.h"
+#include "reports/sample_account.h"
+#include "support/clock.h"
+#include "testing/scripted_port.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using zup::support::Amount;
+using zup::support::today;
+
+struct CliRun {
+    int status = -1;
+    std::string output{};  // standard output and error
+};
+
+CliRun run(const fs::path& folder, const std::string& arguments,
+           const std::string& environment = {}) {
+    const std::string command =
+        "cd '" + folder.string() + "' && " + environment + " '" ZUP_CLI "' " + arguments + " 2>&1";
+    CliRun result;
+    if (FILE* pipe = ::popen(command.c_str(), "r")) {
+        std::array<char, 4096> buffer{};
+        while (const std::size_t read = std::fread(buffer.data(), 1, buffer.size(), pipe))
+            result.output.append(buffer.data(), read);
+        result.status = WEXITSTATUS(::pclose(pipe));
+    }
+    return result;
+}
+
+std::string pdfText(const fs::path& pdf) {
+    return run(pdf.parent_path(), "", "true; pdftotext -layout '" + pdf.string() + "' - ; exit 0;")
+        .output;
+}
+
+class StampaSaldo : public testing::Test {
+  protected:
+    StampaSaldo() {
+        account.setSettings(Amount::fromCents(100000), "Banca d'Alba",
+                            "IT60X0542811101000000123456");
+        account.addMovement(today(), -25050, today());
+        account.addMovement(today(), 7550, today());
+        account.close();
+        table = account.base() + ".DBF";
+        pdf = account.folder() / "saldo.pdf";
+    }
+    zup::testing::ScriptedPort port;
+    zup::testing::SampleAccount account{"cli-saldo"};
+    std::string table;
+    fs::path pdf;
+};
+
+TEST_F(StampaSaldo, WritesTheBalanceSheet) {
+    const CliRun result = run(account.folder(), "stampa saldo CASA.DBF --pdf saldo.pdf");
+    ASSERT_EQ(result.status, 0) << result.output;
+    const std::string text = pdfText(pdf);
+    EXPECT_NE(text.find("Data: " + today().toText()), std::string::npos) << text;
+    EXPECT_NE(text.find("Banca d'Alba"), std::string::npos) << text;
+    EXPECT_NE(text.find("IT60X0542811101000000123456"), std::string::npos) << text;
+    EXPECT_NE(text.find("Saldo attuale: 825,00"), std::string::npos) << text;
+    // The account is left as it was found: closed, without its date index.
+    EXPECT_FALSE(fs::exists(zup::accounts::indexFile(account.base())));
+}
+
+TEST_F(StampaSaldo, WorksWithoutAnyPrinterThroughTheVirtualOne) {
+    const CliRun result = run(account.folder(), "stampa saldo CASA.DBF --pdf saldo.pdf",
+                              "CUPS_SERVER=/nessun/server");
+    ASSERT_EQ(result.status, 0) << result.output;
+    EXPECT_NE(pdfText(pdf).find("Saldo attuale: 825,00"), std::string::npos);
+}
+
+TEST_F(StampaSaldo, PasswordAndArgumentsAreChecked) {
+    zup::accounts::AccountSettings settings =
+        zup::accounts::RESTOREINI(zup::accounts::settingsFile(account.base()));
+    settings.set("CFG_9999", zup::accounts::storedPassword("SEGRETO"));
+    ASSERT_EQ(
+        zup::accounts::SAVEINI("CFG_*", zup::accounts::settingsFile(account.base()), settings), 0);
+    struct Case {
+        std::string arguments;
+        int status;
+        std::string says;
+    };
+    for (const Case& c : {
+             Case{"stampa saldo CASA.DBF --pdf saldo.pdf", 1, "Password non corretta."},
+             Case{"stampa saldo CASA.DBF --pdf saldo.pdf --password segreto", 1,
+                  "Password non corretta."},
+             Case{"stampa saldo CASA.TXT --pdf saldo.pdf --password SEGRETO", 1,
+                  "Sono ammessi solo file con estensione DBF."},
+             Case{"stampa saldo CASA.DBF", 2, "Uso:"},
+             Case{"stampa saldo CASA.DBF --pdf saldo.pdf --password SEGRETO", 0, ""},
+         }) {
+        const CliRun result = run(account.folder(), c.arguments);
+        EXPECT_EQ(result.status, c.status) << c.arguments << ": " << result.output;
+        EXPECT_NE(result.output.find(c.says), std::string::npos) << c.arguments;
+        EXPECT_EQ(fs::exists(pdf), c.status == 0) << c.arguments;
+    }
+}
+
+}  // namespace

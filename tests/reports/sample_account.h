@@ -1,0 +1,32 @@
+#pragma once
+
+#include <cstdint>
+#include <filesystem>
+#include <string>
+
+#include "support/amount.h"
+#include "support/date.h"
+
+namespace zup::testing {
+
+// A new account in a folder of its own, its table open in the current work area, with a
+// carried-over balance, a bank and an IBAN. The folder goes with the object.
+class SampleAccount {
+  public:
+    explicit SampleAccount(const std::string& name);
+    ~SampleAccount();
+
+    const std::string& base() const { return base_; }
+    const std::filesystem::path& folder() const { return folder_; }
+
+    void setSettings(support::Amount carried, const std::string& bank, const std::string& iban);
+    void addMovement(support::Date date, std::int64_t cents, support::Date valueDate);
+    // Closes the table, as the program leaves an account that is not open.
+    void close();
+
+  private:
+    std::filesystem::path folder_;
+    std::string base_;
+};
+
+}  // namespace zup::testing
