@@ -1,0 +1,33 @@
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+
+#include "../../../fuzz/dbf_parse_input.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+// Every input the fuzzer ever kept (its seeds and whatever once crashed the parser) still
+// parses, or fails with the corruption error and nothing else.
+TEST(FuzzRegressions, KeptInputsParseOrAreCorrupt) {
+    int files = 0;
+    for (const char* folder : {"corpus", "regressions"}) {
+        for (const auto& entry : fs::directory_iterator(fs::path(ZUP_FUZZ_DIR) / folder)) {
+            std::ifstream in(entry.path(), std::ios::binary);
+            const std::string bytes{std::istreambuf_iterator<char>(in),
+                                    std::istreambuf_iterator<char>()};
+            try {
+                zup::fuzzing::parseTableBytes(bytes);
+            } catch (const zup::support::DbError& e) {
+                EXPECT_EQ(e.info().genCode, zup::support::kGenCorruption) << entry.path();
+            }
+            ++files;
+        }
+    }
+    EXPECT_GE(files, 2);
+}
+
+}  // namespace
