@@ -1,16 +1,43 @@
 #include <QApplication>
+#include <QTimer>
+#include <optional>
+#include <string>
 
 #include "app/main_window.h"
+#include "app/shell.h"
+#include "app/startup.h"
+#include "app/termination.h"
 #include "ui/italian_locale.h"
-#include "ui/print_qt_platform.h"
+#include "ui/qt_user_port.h"
+
+namespace {
+
+std::optional<std::string> argument(int argc, char* argv[], int n) {
+    if (n >= argc) return std::nullopt;
+    return std::string(argv[n]);
+}
+
+}  // namespace
 
 int main(int argc, char* argv[]) {
     QApplication app(argc, argv);
     QApplication::setApplicationName("ZUP - Brivatta");
     zup::ui::installItalianLocale(app);
-    zup::ui::installPrintPlatform();
-    zup::app::MainWindow window("USER.USR");
-    window.showMaximized();
-    window.loadRecentAccounts();
-    return app.exec();
+    zup::ui::QtUserPort port;
+    zup::app::quitOnTerminationSignals();
+    if (!zup::app::startUp()) return 1;
+
+    int result = 0;
+    {
+        zup::app::MainWindow window(zup::app::userFile());
+        zup::app::Shell shell(window);
+        window.showMaximized();
+        window.loadRecentAccounts();
+        const auto file = argument(argc, argv, 1);
+        const auto password = argument(argc, argv, 2);
+        QTimer::singleShot(0, &window, [&] { shell.openFromCommandLine(file, password); });
+        result = app.exec();
+    }
+    zup::app::shutDown();
+    return result;
 }

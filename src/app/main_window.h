@@ -5,20 +5,30 @@
 #include <vector>
 
 class QMdiArea;
+class QMdiSubWindow;
 class QMenu;
 class QAction;
 
 namespace zup::app {
 
-// The program's frame: the account windows live in its multiple-document area; its menu,
-// button bar and status bar reach the commands that need no open account.
+class AccountWindow;
+
+// The program's frame: the account windows live in its multiple-document area. While an
+// account window is active the menu grows that window's popups ("Modifica", "Visualizza",
+// "Finestra") and "Chiudi conto"; the commands go out as signals for the shell to run.
 class MainWindow : public QMainWindow {
     Q_OBJECT
 
 public:
     explicit MainWindow(std::string userFile, QWidget* parent = nullptr);
+    ~MainWindow() override;
 
     QMdiArea* mdiArea() const { return mdi_; }
+    std::vector<AccountWindow*> accountWindows() const;
+    AccountWindow* activeAccountWindow() const;
+    // Shows an account window for the table that is the current work area.
+    AccountWindow* addAccountWindow(const std::string& basePath);
+
     // Fills the File popup's recently-used entries from the user file.
     void loadRecentAccounts();
     // Puts an account at the head of the recently-used list and refreshes the menu.
@@ -30,28 +40,65 @@ signals:
     void copyAccountRequested();
     void deleteAccountRequested();
     void categoriesRequested();
+    // Commands on the active account window.
+    void newMovementRequested(AccountWindow* window);
+    void editMovementRequested(AccountWindow* window);
+    void generalDataRequested(AccountWindow* window);
+    void parametersRequested(AccountWindow* window);
+    void chequeBooksRequested(AccountWindow* window);
+    void searchRequested(AccountWindow* window);
+    void balanceRequested(AccountWindow* window);
+    void totalsRequested(AccountWindow* window);
+    void issuedChequesRequested(AccountWindow* window);
+
+protected:
+    void closeEvent(QCloseEvent* event) override;
 
 private:
     void createActions();
+    void createAccountActions();
     void createMenus();
     void createToolBars();
     void createStatusBar();
+    void updateMenus();
+    void updateWindowMenu();
     void showRecentAccounts(const std::vector<std::string>& entries);
-    void printerSetup();
+    void tile(Qt::Orientation orientation);
+    void arrangeIcons();
+    void onAccountWindow(void (MainWindow::*signal)(AccountWindow*));
     void about();
 
     std::string userFile_;
     QMdiArea* mdi_ = nullptr;
     QMenu* fileMenu_ = nullptr;
+    QMenu* windowMenu_ = nullptr;
+    std::vector<QMenu*> accountMenus_;
     QAction* recentSeparator_ = nullptr;
     std::vector<QAction*> recentActions_;
     QAction* newAccount_ = nullptr;
     QAction* openAccount_ = nullptr;
+    QAction* closeAccount_ = nullptr;
     QAction* copyAccount_ = nullptr;
     QAction* deleteAccount_ = nullptr;
     QAction* printerSetup_ = nullptr;
     QAction* categories_ = nullptr;
     QAction* about_ = nullptr;
+    QAction* newMovement_ = nullptr;
+    QAction* editMovement_ = nullptr;
+    QAction* deleteMovement_ = nullptr;
+    QAction* generalData_ = nullptr;
+    QAction* parameters_ = nullptr;
+    QAction* chequeBooks_ = nullptr;
+    QAction* search_ = nullptr;
+    QAction* balance_ = nullptr;
+    QAction* totals_ = nullptr;
+    QAction* issuedCheques_ = nullptr;
+    QAction* cascade_ = nullptr;
+    QAction* tileVertical_ = nullptr;
+    QAction* tileHorizontal_ = nullptr;
+    QAction* minimiseAll_ = nullptr;
+    QAction* arrangeIcons_ = nullptr;
+    QAction* closeAll_ = nullptr;
 };
 
 }  // namespace zup::app

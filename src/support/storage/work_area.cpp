@@ -475,4 +475,15 @@ std::uint32_t WorkArea::recnoAtRow(std::size_t row) const {
     return order ? order->recnoAt(order->scopeFirst() + row) : static_cast<std::uint32_t>(row + 1);
 }
 
+std::optional<std::size_t> WorkArea::rowOfCurrent() const {
+    if (!used() || eof_) return std::nullopt;
+    const Order* order = activeOrder();
+    if (!order) return recno_ - 1;
+    const std::size_t position = positionInOrder();
+    if (position < order->scopeFirst() || position >= order->scopeLast() ||
+        order->recnoAt(position) != recno_)
+        return std::nullopt;
+    return position - order->scopeFirst();
+}
+
 }  // namespace zup::support

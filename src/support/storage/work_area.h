@@ -115,6 +115,9 @@ class WorkArea {
     // both O(1). Without an order: every record, row k being record k + 1.
     std::size_t keyCount() const;
     std::uint32_t recnoAtRow(std::size_t row) const;
+    // The row (from 0, within the scope) of the current record; nullopt at end of file or when
+    // the record is outside the scope. O(log n).
+    std::optional<std::size_t> rowOfCurrent() const;
 
   private:
     storage::Order* activeOrder() const;

@@ -1,0 +1,13 @@
+#pragma once
+
+#include "support/forms/form_template.h"
+
+namespace zup::app {
+
+// Form "INFOS": the about box.
+const support::FormTemplate& aboutForm();
+
+// Shows the about box with the program's title and version.
+void INFOS(const char* title, const char* version);
+
+}  // namespace zup::app

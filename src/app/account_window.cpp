@@ -1,0 +1,123 @@
+#include "app/account_window.h"
+
+#include <QCloseEvent>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+#include "accounts/account_files.h"
+#include "accounts/account_settings.h"
+#include "accounts/base_path.h"
+#include "app/balance_bar.h"
+#include "reports/balance.h"
+#include "support/crypt.h"
+#include "support/number_format.h"
+#include "support/storage/table_access.h"
+#include "support/storage/work_areas.h"
+#include "support/text_codec.h"
+#include "ui/browse_view.h"
+#include "ui/icons.h"
+#include "ui/key_state.h"
+
+namespace zup::app {
+
+namespace {
+
+QString fromFile(const std::string& bytes) {
+    return QString::fromStdString(support::cp1252ToUtf8(bytes));
+}
+
+}  // namespace
+
+AccountWindow::AccountWindow(std::string basePath, QWidget* parent)
+    : QWidget(parent),
+      basePath_(std::move(basePath)),
+      alias_(support::currentArea().alias()),
+      list_(alias_) {
+    setWindowTitle(title());
+    setWindowIcon(ui::programIcon("ICONA"));
+
+    bar_ = new BalanceBar(
+        [this] {
+            selectTable();
+            const auto balance = reports::computeBalance(basePath_);
+            QString text = QString::fromStdString(balance ? support::ENSTR(*balance) : "");
+            return "SALDO: " + text.trimmed();
+        },
+        this);
+    connect(bar_->addButton("AGGIUNGI", "Nuovo", "Nuovo movimento (ALT-N)", false),
+            &QToolButton::clicked, this, &AccountWindow::newMovementRequested);
+    connect(bar_->addButton("ELIMINA", "Elimina", "Elimina movimento (ALT-E)", false),
+            &QToolButton::clicked, this, &AccountWindow::deleteRequested);
+    connect(bar_->addButton("RICERCA", "Ricerca", "Ricerca movimenti (ALT-R)", true),
+            &QToolButton::clicked, this, &AccountWindow::searchRequested);
+    connect(bar_->addButton("SALDO", "Saldo", "Saldo movimenti (ALT-S)", true),
+            &QToolButton::clicked, this, &AccountWindow::balanceRequested);
+    connect(bar_->addButton("TOTALI", "Totali", "Totali generali del conto (ALT-T)", false),
+            &QToolButton::clicked, this, &AccountWindow::totalsRequested);
+    connect(bar_->addButton("ASSEGNI", "Assegni", "Assegni emessi", false), &QToolButton::clicked,
+            this, &AccountWindow::chequesRequested);
+
+    view_ = new ui::BrowseView(this);
+    QFont listFont("Arial");
+    listFont.setPixelSize(12);
+    view_->setFont(listFont);
+    view_->setColumns(accounts::movementColumns());
+    view_->setSource(&list_);
+    connect(view_, &ui::BrowseView::rowActivated, this, &AccountWindow::editRequested);
+    connect(view_, &ui::BrowseView::currentRowChanged, this, [this](int row) {
+        selectTable();
+        list_.goToRow(row);
+    });
+
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(0);
+    layout->addWidget(bar_);
+    layout->addWidget(view_);
+    setFocusProxy(view_);
+    refreshList();
+}
+
+AccountWindow::~AccountWindow() {
+    if (tableOpen_) accounts::closeAccountTable(alias_, basePath_);
+}
+
+QString AccountWindow::title() const {
+    const accounts::AccountSettings settings =
+        accounts::RESTOREINI(accounts::settingsFile(basePath_));
+    const QString bank = fromFile(support::CRYPT(settings.text("CFG_0002"))).trimmed();
+    const QString iban = fromFile(support::CRYPT(settings.text("CFG_0005")));
+    return QString::fromStdString(basePath_) + "     BANCA: " + bank + "     IBAN: " + iban;
+}
+
+void AccountWindow::selectTable() const { support::SELECT(support::areaNumberOf(alias_)); }
+
+void AccountWindow::refreshList() {
+    selectTable();
+    list_.invalidate();
+    view_->setSource(&list_);
+    if (const auto row = list_.currentRow()) view_->setCurrentRow(*row);
+}
+
+void AccountWindow::refreshBar() { bar_->update(); }
+
+void AccountWindow::deleteMovement() {
+    selectTable();
+    if (support::DELREC()) {
+        refreshList();
+        refreshBar();
+    }
+}
+
+void AccountWindow::closeEvent(QCloseEvent* event) {
+    // Esc never closes an account window, not even with the close box.
+    if (ui::KeyState::isHeld(Qt::Key_Escape)) {
+        event->ignore();
+        return;
+    }
+    accounts::closeAccountTable(alias_, basePath_);
+    tableOpen_ = false;
+    event->accept();
+}
+
+}  // namespace zup::app

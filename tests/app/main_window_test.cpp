@@ -1,0 +1,138 @@
+#include "app/main_window.h"
+
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QKeyEvent>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <filesystem>
+#include <fstream>
+
+#include "accounts/account_files.h"
+#include "accounts/base_path.h"
+#include "app/account_window.h"
+#include "app/balance_bar.h"
+#include "app/shell.h"
+#include "app/startup.h"
+#include "support/storage/table_access.h"
+#include "support/storage/work_areas.h"
+#include "testing/scripted_port.h"
+#include "ui/browse_view.h"
+#include "ui/key_state.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using namespace zup;
+
+// A run of the program in a scratch folder, with its main window.
+class MainWindowTest : public ::testing::Test {
+protected:
+    MainWindowTest() {
+        root_ = fs::temp_directory_path() / ("zup-mainwindow-" + std::to_string(::getpid()));
+        fs::remove_all(root_);
+        fs::create_directories(root_ / "program");
+        fs::create_directories(root_ / "temp");
+        saved_ = fs::current_path();
+        fs::current_path(root_ / "program");
+        ::setenv("TEMP", (root_ / "temp").c_str(), 1);
+        EXPECT_TRUE(app::startUp());
+        ui::KeyState::install();
+        window_ = std::make_unique<app::MainWindow>(app::userFile());
+        shell_ = std::make_unique<app::Shell>(*window_);
+        window_->resize(1100, 600);
+        window_->show();
+    }
+    ~MainWindowTest() override {
+        shell_.reset();
+        window_.reset();
+        app::shutDown();
+        fs::current_path(saved_);
+        ::unsetenv("TEMP");
+        fs::remove_all(root_);
+    }
+
+    // An account with movements, shown in its window.
+    app::AccountWindow* openAccount(const std::string& name,
+                                    std::vector<std::pair<int, std::int64_t>> movements) {
+        const std::string base = (root_ / name).string();
+        EXPECT_TRUE(accounts::createAccountFiles(base));
+        for (const auto& [day, cents] : movements) {
+            support::DBAPP();
+            support::WorkArea& area = support::currentArea();
+            area.setDate("DATA", *support::Date::fromYmd(2024, 3, day));
+            area.setDate("VALUTA", *support::Date::fromYmd(2024, 3, day));
+            area.setAmount("IMPORTO", support::Amount::fromCents(cents));
+            area.setText("CAUSALE", "Prelievo bancomat");
+            area.commit();
+            area.unlock();
+        }
+        shell_->APRIFOGLIO(base);
+        QApplication::processEvents();
+        return window_->activeAccountWindow();
+    }
+
+    zup::testing::ScriptedPort port_;
+    fs::path root_, saved_;
+    std::unique_ptr<app::MainWindow> window_;
+    std::unique_ptr<app::Shell> shell_;
+};
+
+TEST_F(MainWindowTest, AnAccountWindowListsItsMovementsWithTheBalance) {
+    app::AccountWindow* account = openAccount("casa", {{12, 150000}, {3, -2550}, {7, 0}});
+    ASSERT_NE(account, nullptr);
+    EXPECT_EQ(account->windowTitle().toStdString(),
+              (root_ / "casa").string() + "     BANCA:      IBAN: ");
+    const QAbstractItemModel* rows = account->list()->model();
+    ASSERT_EQ(rows->rowCount(), 3);
+    EXPECT_EQ(rows->index(0, 0).data().toString().toStdString(), "03/03/2024");
+    EXPECT_EQ(rows->index(0, 1).data().toString().trimmed().toStdString(), "25,50");
+    EXPECT_EQ(rows->index(2, 1).data().toString().trimmed().toStdString(), "1.500,00");
+    EXPECT_EQ(account->bar()->balanceText().toStdString(), "SALDO: 1.474,50");
+    EXPECT_TRUE(shell_->APERTO((root_ / "casa").string()));
+    EXPECT_FALSE(shell_->APERTO((root_ / "CASA").string()));
+
+    fs::create_directories(fs::path(BUILD_SHOTS));
+    window_->grab().save(QString(BUILD_SHOTS) + "/main_window.png");
+}
+
+TEST_F(MainWindowTest, DeletingAMovementRefreshesListAndBalance) {
+    app::AccountWindow* account = openAccount("casa", {{1, 10000}, {2, -4000}});
+    ASSERT_NE(account, nullptr);
+    account->list()->setCurrentRow(1);
+    port_.answer(true);
+    account->deleteMovement();
+    EXPECT_EQ(port_.messages(), std::vector<std::string>{"Confermi la cancellazione?"});
+    EXPECT_EQ(account->list()->model()->rowCount(), 1);
+    EXPECT_EQ(account->bar()->balanceText().toStdString(), "SALDO: 100,00");
+}
+
+TEST_F(MainWindowTest, EscHeldKeepsTheWindowOpenClosingRemovesTheIndex) {
+    app::AccountWindow* account = openAccount("casa", {});
+    ASSERT_NE(account, nullptr);
+    const std::string index = accounts::indexFile((root_ / "casa").string());
+    EXPECT_TRUE(fs::exists(index));
+    QKeyEvent press(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier);
+    QApplication::sendEvent(account, &press);
+    window_->mdiArea()->closeAllSubWindows();
+    EXPECT_EQ(window_->accountWindows().size(), 1u);
+    QKeyEvent release(QEvent::KeyRelease, Qt::Key_Escape, Qt::NoModifier);
+    QApplication::sendEvent(account, &release);
+    window_->mdiArea()->closeAllSubWindows();
+    QApplication::processEvents();
+    EXPECT_TRUE(window_->accountWindows().empty());
+    EXPECT_FALSE(fs::exists(index));
+    EXPECT_TRUE(fs::exists(accounts::tableFile((root_ / "casa").string())));
+}
+
+TEST_F(MainWindowTest, TwoAccountsEachShowTheirOwnBalance) {
+    app::AccountWindow* first = openAccount("casa", {{1, 10000}});
+    app::AccountWindow* second = openAccount("ufficio", {{1, -2000}});
+    ASSERT_NE(first, nullptr);
+    ASSERT_NE(second, nullptr);
+    EXPECT_EQ(first->bar()->balanceText().toStdString(), "SALDO: 100,00");
+    EXPECT_EQ(second->bar()->balanceText().toStdString(), "SALDO: -20,00");
+}
+
+}  // namespace
