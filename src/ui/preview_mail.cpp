@@ -2,7 +2,6 @@
 
 #include <QProcess>
 #include <QStringList>
-#include <cstdlib>
 #include <filesystem>
 #include <system_error>
 #include <vector>
@@ -10,17 +9,14 @@
 #include "reports/pdf_file_name.h"
 #include "reports/tprinter.h"
 #include "support/message_service.h"
-#include "support/storage/work_areas.h"
+#include "support/session.h"
 #include "ui/preview_pdf.h"
 
 namespace zup::ui {
 
 std::string mailFolder() {
-    if (!support::sessionFolder().empty()) return support::sessionFolder();
-    for (const char* variable : {"TEMP", "TMPDIR"}) {
-        if (const char* value = std::getenv(variable); value && *value) return value;
-    }
-    return "/tmp";
+    const std::string& session = support::access().ACS_TEMP;
+    return session.empty() ? support::temporaryFolder() : session;
 }
 
 void sendPdfByMail(const reports::TPrinter& job) {

@@ -32,10 +32,25 @@ std::string uniqueDocumentName(const std::string& stem) {
     return stem + std::to_string(::getpid()) + "x" + std::to_string(++counter);
 }
 
-std::optional<fs::path> waitForSpoolerPdf(const std::string& document) {
-    // The PDF printer writes into the PDF folder of the home of the user who printed.
+namespace {
+
+// The PDF printer writes into the PDF folder of the home of the user who printed.
+fs::path spoolerPdfFolder() {
     const passwd* user = ::getpwuid(::getuid());
-    const fs::path folder = fs::path(user ? user->pw_dir : "/root") / "PDF";
+    return fs::path(user ? user->pw_dir : "/root") / "PDF";
+}
+
+}  // namespace
+
+void removeSpoolerPdfs(const std::string& document) {
+    std::error_code error;
+    for (const auto& entry : fs::directory_iterator(spoolerPdfFolder(), error)) {
+        if (entry.path().filename().string().starts_with(document)) fs::remove(entry.path(), error);
+    }
+}
+
+std::optional<fs::path> waitForSpoolerPdf(const std::string& document) {
+    const fs::path folder = spoolerPdfFolder();
     for (int attempt = 0; attempt < 120; ++attempt) {
         std::error_code error;
         for (const auto& entry : fs::directory_iterator(folder, error)) {

@@ -20,6 +20,8 @@ std::unique_ptr<reports::TPrinter> jobWithPages(int count, const std::string& do
 // A document name no earlier run has used, so its spooler output can be told apart.
 std::string uniqueDocumentName(const std::string& stem);
 
+// Removes what the spooler's PDF printer wrote earlier for a document of that name.
+void removeSpoolerPdfs(const std::string& document);
 // The PDF the spooler's PDF printer wrote for a document, once it is complete.
 std::optional<std::filesystem::path> waitForSpoolerPdf(const std::string& document);
 

@@ -1,0 +1,126 @@
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QComboBox>
+#include <QPrinter>
+#include <QTimer>
+#include <filesystem>
+#include <fstream>
+#include <map>
+#include <regex>
+
+#include "reports/balance.h"
+#include "reports/balance_sheet.h"
+#include "reports/page_grid.h"
+#include "reports/sample_account.h"
+#include "support/clock.h"
+#include "testing/scripted_port.h"
+#include "ui/preview_print_dialog.h"
+#include "ui/preview_window.h"
+#include "ui/print_qt_platform.h"
+#include "ui/print_shared_printer.h"
+#include "ui/print_test_support.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using namespace zup::support;
+using zup::testing::kSpoolerPdfPrinter;
+
+struct Word {
+    double x = 0, y = 0;
+};
+
+// The first place each word appears on the page, in points, as pdftotext -bbox reads it.
+std::map<std::string, Word> wordPositions(const fs::path& pdf) {
+    const fs::path html = pdf.string() + ".html";
+    const std::string command = "pdftotext -bbox '" + pdf.string() + "' '" + html.string() + "'";
+    EXPECT_EQ(std::system(command.c_str()), 0);
+    std::ifstream in(html);
+    const std::string text{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+    fs::remove(html);
+    const std::regex word(R"re(<word xMin="([0-9.]+)" yMin="([0-9.]+)"[^>]*>([^<]*)</word>)re");
+    std::map<std::string, Word> words;
+    for (auto it = std::sregex_iterator(text.begin(), text.end(), word);
+         it != std::sregex_iterator(); ++it) {
+        words.try_emplace((*it)[3], Word{std::stod((*it)[1]), std::stod((*it)[2])});
+    }
+    return words;
+}
+
+// The visible top-level window of a type, if any.
+template <typename Window>
+Window* visibleWindow() {
+    for (QWidget* widget : QApplication::topLevelWidgets()) {
+        auto* window = qobject_cast<Window*>(widget);
+        if (window && window->isVisible()) return window;
+    }
+    return nullptr;
+}
+
+// Once the report's preview is up, prints from it onto the spooler's PDF printer and leaves.
+void printFromTheNextPreview() {
+    auto* poll = new QTimer;
+    QObject::connect(poll, &QTimer::timeout, [poll] {
+        auto* preview = visibleWindow<zup::ui::PreviewWindow>();
+        if (!preview) return;
+        poll->stop();
+        poll->deleteLater();
+        QTimer::singleShot(0, [] {
+            if (auto* dialog = visibleWindow<zup::ui::PreviewPrintDialog>()) {
+                dialog->printerList()->setCurrentText(kSpoolerPdfPrinter);
+                dialog->accept();
+            }
+        });
+        preview->command("PRINT")->trigger();
+        preview->command("EXIT")->trigger();
+    });
+    poll->start(20);
+}
+
+TEST(BalanceSheet, PrintedThroughTheSpoolerWithItsLinesInPlace) {
+    zup::testing::ScriptedPort port;
+    zup::ui::installPrintPlatform();
+    setTodayForTesting(*Date::fromYmd(2026, 3, 16));
+    zup::testing::SampleAccount account("sheet");
+    account.setSettings(Amount::fromCents(-50), "Banca Sella", "IT02L1234512345123456789012");
+    account.addMovement(*Date::fromYmd(2026, 3, 2), 123456750, *Date::fromYmd(2026, 3, 2));
+    const auto balance = zup::reports::computeBalance(account.base(), "");
+    ASSERT_EQ(balance, Amount::fromCents(123456700));
+
+    const std::string printed = "Saldo";
+    zup::testing::removeSpoolerPdfs(printed);
+    printFromTheNextPreview();
+    zup::reports::printBalanceSheet(*balance, account.base());
+    setTodayForTesting(std::nullopt);
+    const auto pdf = zup::testing::waitForSpoolerPdf(printed);
+    ASSERT_TRUE(pdf) << "the spooler wrote no PDF";
+
+    const std::string text = zup::testing::pdfText(*pdf);
+    EXPECT_NE(text.find("Data: 16/03/2026"), std::string::npos) << text;
+    EXPECT_NE(text.find("Saldo attuale: 1.234.567,00"), std::string::npos) << text;
+    auto words = wordPositions(*pdf);
+    fs::remove(*pdf);
+    for (const char* expected : {"Data:", "Banca:", "Sella", "IBAN:", "IT02L1234512345123456789012",
+                                 "attuale:", "1.234.567,00"})
+        ASSERT_TRUE(words.contains(expected)) << expected << " missing from " << text;
+
+    // The grid of the printer: 80 columns across the printable width, 66 rows down.
+    const auto printer = zup::ui::printerNamed(kSpoolerPdfPrinter);
+    const QRectF area = printer->pageLayout().paintRect(QPageLayout::Point);
+    const double column = area.width() / 80, row = area.height() / 66;
+    const Word data = words["Data:"];
+    EXPECT_NEAR(data.x, area.left() + 5 * column, 1.0);
+    for (const auto& [label, rows] :
+         std::vector<std::pair<std::string, int>>{{"Banca:", 1}, {"IBAN:", 2}, {"Saldo", 4}}) {
+        EXPECT_NEAR(words[label].x, data.x, 0.5) << label;
+        EXPECT_NEAR(words[label].y - data.y, rows * row, 0.6) << label;
+    }
+    EXPECT_NEAR(words["Banca"].x - data.x, 5 * column, 0.5);
+    EXPECT_NEAR(words["IT02L1234512345123456789012"].x, words["Banca"].x, 0.5);
+    EXPECT_NEAR(words["IT02L1234512345123456789012"].y, words["IBAN:"].y, 0.5);
+    EXPECT_GT(words["1.234.567,00"].x, words["attuale:"].x);
+    EXPECT_EQ(zup::reports::SETPROW(), 0);
+}
+
+}  // namespace
