@@ -11,12 +11,15 @@ ConsolePort::~ConsolePort() {
     support::setUserPort(nullptr);
 }
 
-bool ConsolePort::showMessage(support::MessageKind, const std::string&, const std::string& text) {
+bool ConsolePort::showMessage(support::MessageKind kind, const std::string&,
+                              const std::string& text) {
+    if (kind != support::MessageKind::Info && answerYes_) return true;
     std::string line;
     for (char c : text) {
         if (c != '\r') line += c;
     }
     std::cerr << line << '\n';
+    told_ = true;
     return false;
 }
 

@@ -1,11 +1,17 @@
 #pragma once
 
+#include <optional>
+#include <string>
+#include <utility>
+
 #include "support/user_port.h"
 
 namespace zup::cli {
 
 // The user port of the command line: messages go to the standard error, questions are
-// answered no, nothing is asked or shown in a window.
+// answered as the command line said (no, unless told otherwise), nothing is shown in a window.
+// The file a command names stands for the file dialog's answer, once; the next dialog is
+// cancelled, so that a refusal ends the command instead of asking again.
 class ConsolePort : public support::UserPort {
   public:
     ConsolePort();  // installs itself
@@ -25,12 +31,23 @@ class ConsolePort : public support::UserPort {
     void disableActiveWindow() override {}
     void enableDisabledWindow() override {}
     std::optional<std::string> askOpenFileName(const support::FileDialogRequest&) override {
-        return std::nullopt;
+        return takeFile();
     }
     std::optional<std::string> askSaveFileName(const support::FileDialogRequest&) override {
-        return std::nullopt;
+        return takeFile();
     }
     bool openUrl(const std::string&) override { return false; }
+
+    void answerQuestionsYes(bool yes) { answerYes_ = yes; }
+    void answerFileDialogWith(std::string file) { file_ = std::move(file); }
+    // Whether a message (a refusal, an error) was shown.
+    bool toldSomething() const { return told_; }
+
+  private:
+    std::optional<std::string> takeFile() { return std::exchange(file_, std::nullopt); }
+    bool answerYes_ = false;
+    bool told_ = false;
+    std::optional<std::string> file_;
 };
 
 }  // namespace zup::cli

@@ -1,26 +1,33 @@
-// zup-cli: the program's logic from a shell, for scripts and batch work.
+// zup-cli: the program's logic from a shell, for scripts and batch work. It works in the
+// current folder like the program (CAUSALI.DBF, NET and ZUP.INI live there), with the same
+// files, rules and messages; the messages go to the standard error.
 #include <QApplication>
 #include <iostream>
 #include <string>
 #include <string_view>
+#include <vector>
 
+#include "cli/account_commands_cli.h"
 #include "cli/console_port.h"
 #include "cli/print_balance_command.h"
 #include "movements/business_calendar.h"
 #include "movements/value_date.h"
 #include "support/calendar_names.h"
 #include "support/date.h"
+#include "app/startup.h"
+#include "support/paths.h"
 
 namespace {
 
 using zup::support::Date;
+using Arguments = std::vector<std::string>;
 
-int usage() {
-    std::cerr << "Uso: zup-cli valuta GG/MM/AAAA GIORNI   (data valuta)\n"
-                 "      zup-cli festivo GG/MM/AAAA        (giorno non lavorativo?)\n"
-                 "      zup-cli stampa saldo FILE.DBF --pdf FILE.pdf [--password P]\n";
-    return 2;
-}
+struct Command {
+    const char* name;
+    const char* usage;
+    const char* help;
+    int (*run)(const Arguments&);
+};
 
 bool readDate(std::string_view text, Date& date) {
     const auto parsed = Date::fromText(text);
@@ -44,36 +51,84 @@ bool readInteger(const std::string& text, int& value) {
     return false;
 }
 
-// Reports are laid out and written by the program's own printing code, which needs Qt even
-// without a screen.
-int printBalance(int argc, char* argv[]) {
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    zup::cli::ConsolePort port;
-    return zup::cli::printBalanceCommand({argv + 3, argv + argc});
+void printDate(Date date) { std::cout << zup::support::CDAY(date) << ' ' << date.toText() << '\n'; }
+
+int valueDateCommand(const Arguments& args) {
+    Date date;
+    int offset = 0;
+    if (args.size() != 2) return -1;
+    if (!readDate(args[0], date) || !readInteger(args[1], offset)) return 1;
+    printDate(zup::movements::VALUTA(date, offset));
+    return 0;
 }
 
-void printDate(Date date) {
-    std::cout << zup::support::CDAY(date) << ' ' << date.toText() << '\n';
+int holidayCommand(const Arguments& args) {
+    Date date;
+    if (args.size() != 1) return -1;
+    if (!readDate(args[0], date)) return 1;
+    std::cout << (zup::movements::ISFEST(date) ? "sì" : "no") << '\n';
+    return 0;
+}
+
+// Reports are laid out and written by the program's own printing code, which needs Qt even
+// without a screen.
+int printCommand(const Arguments& args) {
+    if (args.empty() || args[0] != "saldo") return -1;
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    int argc = 1;
+    char name[] = "zup-cli";
+    char* argv[] = {name, nullptr};
+    QApplication app(argc, argv);
+    zup::cli::ConsolePort port;
+    return zup::cli::printBalanceCommand({args.begin() + 1, args.end()});
+}
+
+const Command kCommands[] = {
+    {"nuovo", "nuovo FILE [--sostituisci]",
+     "Crea un conto nuovo (FILE.DBF e FILE.CFG). Un conto esistente viene sostituito solo con "
+     "--sostituisci.",
+     zup::cli::newAccountCommand},
+    {"elenco", "elenco FILE [--password P]",
+     "Elenca i movimenti del conto in ordine di data, un movimento per riga, campi separati da "
+     "TAB: data, importo, valuta, causale, assegno, note.",
+     zup::cli::listCommand},
+    {"saldo", "saldo FILE [--password P]",
+     "Stampa il saldo del conto come lo mostra la finestra del conto.", zup::cli::balanceCommand},
+    {"stampa", "stampa saldo FILE --pdf FILE.pdf [--password P]",
+     "Scrive il prospetto del saldo in un file PDF.", printCommand},
+    {"valuta", "valuta GG/MM/AAAA GIORNI",
+     "Calcola la data valuta spostando la data di GIORNI giorni lavorativi.", valueDateCommand},
+    {"festivo", "festivo GG/MM/AAAA", "Dice se il giorno non è lavorativo.", holidayCommand},
+};
+
+int usage(std::ostream& out, int status) {
+    out << "Uso: zup-cli COMANDO [ARGOMENTI]\n"
+           "Lavora nella cartella corrente, con i file e le regole di ZUP - Brivatta.\n\n"
+           "Comandi:\n";
+    for (const Command& c : kCommands) out << "  " << c.usage << "\n      " << c.help << '\n';
+    out << "\nzup-cli COMANDO --help mostra l'aiuto di un comando.\n";
+    return status;
 }
 
 }  // namespace
 
 int main(int argc, char* argv[]) {
-    const std::string command = argc > 1 ? argv[1] : "";
-    Date date;
-    int offset = 0;
-    if (command == "valuta" && argc == 4) {
-        if (!readDate(argv[2], date) || !readInteger(argv[3], offset)) return 1;
-        printDate(zup::movements::VALUTA(date, offset));
-        return 0;
+    // The current folder is the program folder, as for the program started by its launcher.
+    zup::app::PATH() = zup::support::CURPATH();
+    zup::app::programFolder() = zup::support::FULLPATH("CAUSALI.DBF");
+    const std::string name = argc > 1 ? argv[1] : "";
+    if (name == "--help" || name == "-h") return usage(std::cout, 0);
+    const Arguments args(argv + std::min(argc, 2), argv + argc);
+    for (const Command& c : kCommands) {
+        if (name != c.name) continue;
+        if (!args.empty() && (args[0] == "--help" || args[0] == "-h")) {
+            std::cout << "Uso: zup-cli " << c.usage << '\n' << c.help << '\n';
+            return 0;
+        }
+        const int status = c.run(args);
+        if (status >= 0) return status;
+        std::cerr << "Uso: zup-cli " << c.usage << '\n';
+        return 2;
     }
-    if (command == "festivo" && argc == 3) {
-        if (!readDate(argv[2], date)) return 1;
-        std::cout << (zup::movements::ISFEST(date) ? "sì" : "no") << '\n';
-        return 0;
-    }
-    if (command == "stampa" && argc >= 3 && std::string_view(argv[2]) == "saldo")
-        return printBalance(argc, argv);
-    return usage();
+    return usage(std::cerr, 2);
 }

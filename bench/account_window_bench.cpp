@@ -1,0 +1,147 @@
+// What the account window does on a big account, through its own code: opening (pack and date
+// index), the balance its button bar recomputes on every repaint, and fetching the rows on
+// screen at the top, in the middle and at the end of the list. Each figure is reported as a
+// ratio to a bare pass over the same file's bytes that sums IMPORTO as cents.
+#include <benchmark/benchmark.h>
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "accounts/account_files.h"
+#include "accounts/base_path.h"
+#include "accounts/movement_list.h"
+#include "reports/balance.h"
+#include "support/storage/table_access.h"
+#include "support/storage/work_areas.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using namespace zup;
+
+constexpr std::size_t kRecordLength = 104;
+constexpr int kRowsOnScreen = 40;
+
+std::string basePath(std::int64_t n) {
+    const fs::path folder = fs::temp_directory_path() / "zup_window_bench";
+    fs::create_directories(folder);
+    return (folder / ("CONTO" + std::to_string(n))).string();
+}
+
+// An account made by the program, then filled with n movements written straight to the file.
+void generate(std::int64_t n) {
+    const std::string base = basePath(n);
+    if (fs::exists(accounts::tableFile(base)) &&
+        fs::file_size(accounts::tableFile(base)) > static_cast<std::uintmax_t>(n) * kRecordLength)
+        return;
+    accounts::createAccountFiles(base);
+    accounts::closeAccountTable(support::currentArea().alias(), base);
+    std::string file;
+    {
+        std::FILE* in = std::fopen(accounts::tableFile(base).c_str(), "rb");
+        char buffer[4096];
+        for (std::size_t got; (got = std::fread(buffer, 1, sizeof buffer, in)) > 0;) file.append(buffer, got);
+        std::fclose(in);
+    }
+    file.pop_back();  // the end mark
+    for (std::int64_t i = 0; i < n; ++i) {
+        char record[kRecordLength + 1];
+        const int day = 1 + static_cast<int>((i * 7919) % 28), month = 1 + static_cast<int>(i % 12);
+        const long cents = static_cast<long>((i * 7907) % 200000) - 100000;
+        std::snprintf(record, sizeof record, " 2024%02d%02d%10.2f2024%02d%02d%-25s%-12s%-40s", month,
+                      day, cents / 100.0, month, day, "Prelievo bancomat", "",
+                      ("nota " + std::to_string(i)).c_str());
+        file.append(record, kRecordLength);
+    }
+    file += '\x1a';
+    for (int b = 0; b < 4; ++b) file[4 + b] = static_cast<char>((n >> (8 * b)) & 0xFF);
+    std::FILE* out = std::fopen(accounts::tableFile(base).c_str(), "wb");
+    std::fwrite(file.data(), 1, file.size(), out);
+    std::fclose(out);
+}
+
+std::int64_t bareSum(const std::string& path) {
+    const int fd = ::open(path.c_str(), O_RDONLY);
+    unsigned char head[12];
+    if (::pread(fd, head, sizeof head, 0) != static_cast<ssize_t>(sizeof head)) return 0;
+    off_t offset = head[8] | (head[9] << 8);
+    std::vector<char> buffer(kRecordLength * 10'000);
+    std::int64_t sum = 0;
+    for (ssize_t got; (got = ::pread(fd, buffer.data(), buffer.size(), offset)) >= static_cast<ssize_t>(kRecordLength);) {
+        const std::size_t records = static_cast<std::size_t>(got) / kRecordLength;
+        for (std::size_t r = 0; r < records; ++r) {
+            const char* amount = buffer.data() + r * kRecordLength + 9;
+            std::int64_t value = 0;
+            bool negative = false;
+            for (int k = 0; k < 10; ++k) {
+                if (amount[k] == '-') negative = true;
+                if (amount[k] >= '0' && amount[k] <= '9') value = value * 10 + (amount[k] - '0');
+            }
+            sum += negative ? -value : value;
+        }
+        offset += static_cast<off_t>(records * kRecordLength);
+    }
+    ::close(fd);
+    return sum;
+}
+
+void BM_BareSum(benchmark::State& state) {
+    generate(state.range(0));
+    const std::string table = accounts::tableFile(basePath(state.range(0)));
+    for (auto _ : state) benchmark::DoNotOptimize(bareSum(table));
+}
+
+void BM_OpenAccount(benchmark::State& state) {
+    generate(state.range(0));
+    const std::string base = basePath(state.range(0));
+    for (auto _ : state) {
+        accounts::openAccountTable(base);
+        accounts::closeAccountTable(support::currentArea().alias(), base);
+    }
+}
+
+// The window's table, open for the whole benchmark.
+class OpenAccount {
+public:
+    explicit OpenAccount(std::int64_t n) : base_(basePath(n)) {
+        generate(n);
+        accounts::openAccountTable(base_);
+        alias_ = support::currentArea().alias();
+    }
+    ~OpenAccount() { accounts::closeAccountTable(alias_, base_); }
+    const std::string& base() const { return base_; }
+    const std::string& alias() const { return alias_; }
+
+private:
+    std::string base_, alias_;
+};
+
+void BM_BarBalance(benchmark::State& state) {
+    OpenAccount account(state.range(0));
+    for (auto _ : state) benchmark::DoNotOptimize(reports::computeBalance(account.base()));
+}
+
+void BM_ScreenOfRows(benchmark::State& state) {
+    OpenAccount account(state.range(0));
+    accounts::MovementList list(account.alias());
+    const int rows = list.rowCount();
+    const int starts[] = {0, rows / 2, rows - kRowsOnScreen};
+    int which = 0;
+    for (auto _ : state) {
+        list.invalidate();
+        const int first = starts[which++ % 3];
+        for (int row = first; row < first + kRowsOnScreen; ++row)
+            for (int column = 0; column < 8; ++column) benchmark::DoNotOptimize(list.cellText(row, column));
+    }
+}
+
+}  // namespace
+
+BENCHMARK(BM_BareSum)->Arg(10'000)->Arg(100'000)->Arg(1'000'000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_OpenAccount)->Arg(10'000)->Arg(100'000)->Arg(1'000'000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_BarBalance)->Arg(10'000)->Arg(100'000)->Arg(1'000'000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ScreenOfRows)->Arg(1'000'000)->Unit(benchmark::kMicrosecond);

@@ -1,0 +1,150 @@
+#include "cli/account_commands_cli.h"
+
+#include <iostream>
+#include <optional>
+
+#include "accounts/account_commands.h"
+#include "accounts/account_files.h"
+#include "accounts/account_password.h"
+#include "accounts/base_path.h"
+#include "cli/console_port.h"
+#include "reports/balance.h"
+#include "support/message_service.h"
+#include "support/number_format.h"
+#include "support/storage/error_rule.h"
+#include "support/storage/errors.h"
+#include "support/storage/work_areas.h"
+#include "support/text_codec.h"
+
+namespace zup::cli {
+
+namespace {
+
+// The command line has no windows: an account "shown" is one the command may now work on.
+class CommandLineWindows : public accounts::AccountWindows {
+public:
+    bool APERTO(const std::string&) const override { return false; }
+    void APRIFOGLIO(const std::string& basePath) override { shown = basePath; }
+    void AGGIORNAMRU(const std::string&) override {}
+    std::optional<std::string> shown;
+};
+
+struct Arguments {
+    std::string file{};
+    std::optional<std::string> password{};
+    bool replace = false;
+};
+
+std::optional<Arguments> parse(const std::vector<std::string>& arguments, bool withPassword,
+                               bool withReplace) {
+    Arguments parsed;
+    for (std::size_t i = 0; i < arguments.size(); ++i) {
+        const std::string& a = arguments[i];
+        if (withPassword && a == "--password" && i + 1 < arguments.size())
+            parsed.password = arguments[++i];
+        else if (withReplace && a == "--sostituisci")
+            parsed.replace = true;
+        else if (parsed.file.empty() && !a.starts_with("--"))
+            parsed.file = a;
+        else
+            return std::nullopt;
+    }
+    if (parsed.file.empty()) return std::nullopt;
+    return parsed;
+}
+
+int usage(const char* line) {
+    std::cerr << "Uso: zup-cli " << line << '\n';
+    return 2;
+}
+
+// Runs the open command on the file; the account's table is then the current work area.
+std::optional<std::string> openAccount(const Arguments& arguments) {
+    const auto base = accounts::accountBasePath(arguments.file);
+    if (base && accounts::HASPASSWD(*base) &&
+        !(arguments.password && accounts::ISPASSWD(*base, *arguments.password))) {
+        support::POPMSG("Password non corretta.", 1);
+        return std::nullopt;
+    }
+    CommandLineWindows windows;
+    accounts::APRI(windows, arguments.file, arguments.password);
+    return windows.shown;
+}
+
+std::string withoutTrailingBlanks(std::string_view bytes) {
+    const auto last = bytes.find_last_not_of(' ');
+    return support::cp1252ToUtf8(last == std::string_view::npos ? "" : bytes.substr(0, last + 1));
+}
+
+std::string dateText(support::Date date) { return date.isEmpty() ? "" : date.toText(); }
+
+void printMovements() {
+    support::WorkArea& area = support::currentArea();
+    for (area.goTop(); !area.eof(); area.skip()) {
+        const support::RecordView r = area.record();
+        std::cout << dateText(r.date("DATA")) << '\t' << r.amount("IMPORTO").toPlainText() << '\t'
+                  << dateText(r.date("VALUTA")) << '\t' << withoutTrailingBlanks(r.text("CAUSALE"))
+                  << '\t' << withoutTrailingBlanks(r.text("ASSEGNO")) << '\t'
+                  << withoutTrailingBlanks(r.text("NOTE")) << '\n';
+    }
+}
+
+// Runs a command body under the error rule; the exit status of the command line.
+template <typename Body>
+int guarded(Body&& body) {
+    try {
+        bool ok = false;
+        support::underErrorRule([&] { ok = body(); });
+        return ok ? 0 : 1;
+    } catch (const support::AbortSignal&) {
+        return 1;
+    }
+}
+
+}  // namespace
+
+int newAccountCommand(const std::vector<std::string>& arguments) {
+    const auto parsed = parse(arguments, false, true);
+    if (!parsed) return usage("nuovo FILE [--sostituisci]");
+    ConsolePort port;
+    port.answerQuestionsYes(parsed->replace);
+    port.answerFileDialogWith(parsed->file);
+    return guarded([&] {
+        CommandLineWindows windows;
+        accounts::NUOVO(windows);
+        if (!windows.shown) return false;
+        accounts::closeAccountTable(support::currentArea().alias(), *windows.shown);
+        return true;
+    });
+}
+
+int listCommand(const std::vector<std::string>& arguments) {
+    const auto parsed = parse(arguments, true, false);
+    if (!parsed) return usage("elenco FILE [--password P]");
+    ConsolePort port;
+    return guarded([&] {
+        const auto base = openAccount(*parsed);
+        if (!base) return false;
+        printMovements();
+        accounts::closeAccountTable(support::currentArea().alias(), *base);
+        return true;
+    });
+}
+
+int balanceCommand(const std::vector<std::string>& arguments) {
+    const auto parsed = parse(arguments, true, false);
+    if (!parsed) return usage("saldo FILE [--password P]");
+    ConsolePort port;
+    return guarded([&] {
+        const auto base = openAccount(*parsed);
+        if (!base) return false;
+        const auto balance = reports::computeBalance(*base);
+        accounts::closeAccountTable(support::currentArea().alias(), *base);
+        if (!balance) return false;
+        const std::string text = support::ENSTR(*balance);
+        std::cout << text.substr(text.find_first_not_of(' ')) << '\n';
+        return true;
+    });
+}
+
+}  // namespace zup::cli
