@@ -4,6 +4,7 @@
 
 #include "reports/page_grid.h"
 #include "support/message_service.h"
+#include "support/storage/error_rule.h"
 #include "support/storage/work_areas.h"
 
 namespace zup::reports {
@@ -30,7 +31,12 @@ TPrinter::TPrinter(std::string document, bool preview, std::string model)
 }
 
 TPrinter::~TPrinter() {
-    End();
+    // A report abandoned by an error still gives the active window back; going back to the
+    // remembered record may fail again, and that failure has already been told.
+    try {
+        End();
+    } catch (const support::AbortSignal&) {
+    }
 }
 
 PrintFont TPrinter::CreateFont(std::string family, int points, bool bold, bool italic) const {
@@ -133,7 +139,8 @@ void TPrinter::End() {
     pages_.clear();
     pageOpen_ = false;
     // A report walks the table the account window shows; the window finds its record again.
-    if (record_ && support::currentArea().used()) support::currentArea().goTo(*record_);
+    if (record_ && support::currentArea().used())
+        support::underErrorRule([this] { support::currentArea().goTo(*record_); });
 }
 
 int TPrinter::nHorzRes() const {
