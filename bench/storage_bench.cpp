@@ -149,8 +149,10 @@ void ViewBuild(benchmark::State& state) {
         return d >= "20240301" && d <= "20240930" &&
                r.text(note).find("luce") != std::string_view::npos;
     };
+    ViewOptions options;
+    options.silent = true;  // nobody to show the wait window to
     for (auto _ : state) {
-        DBSETVIEW(condition);
+        DBSETVIEW(condition, options);
         DBCLEARVIEW();
     }
     DBCLOSE();
@@ -208,8 +210,11 @@ void memoryProbe() {
     WorkArea& a = currentArea();
     for (a.goTop(); !a.eof(); a.skip(1))
         sum += a.record().amount("IMPORTO");
+    ViewOptions options;
+    options.silent = true;
     DBSETVIEW(
-        [](const RecordView& r) { return r.text("NOTE").find("luce") != std::string_view::npos; });
+        [](const RecordView& r) { return r.text("NOTE").find("luce") != std::string_view::npos; },
+        options);
     DBCLEARVIEW();
     CLOSEALL();
     rusage usage{};
@@ -258,7 +263,7 @@ int main(int argc, char** argv) {
     benchmark::Initialize(&argc, argv);
     RatioReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
-    if (reporter.times.count("Baseline/1000000")) {
+    if (reporter.times.size() == 18) {
         printRatios(reporter.times);
         reportPeakMemory(fs::read_symlink("/proc/self/exe").c_str());
     }

@@ -5,6 +5,7 @@
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <optional>
 #include <source_location>
 
 #include "support/clock.h"
@@ -119,6 +120,38 @@ std::string numericText(std::string_view raw, const std::string& file) {
     return text;
 }
 
+// The common case without a copy: blanks, an optional sign, up to 16 digits, at most two
+// decimals, blanks. Anything else (more decimals, exponent-free oddities, damage) returns nullopt
+// and takes the checked path.
+std::optional<std::int64_t> plainCents(std::string_view raw) {
+    std::size_t i = 0;
+    const std::size_t n = raw.size();
+    while (i < n && raw[i] == ' ')
+        ++i;
+    bool negative = false;
+    if (i < n && (raw[i] == '-' || raw[i] == '+')) negative = raw[i++] == '-';
+    std::int64_t units = 0;
+    int digits = 0, decimals = -1;
+    for (; i < n; ++i) {
+        const char c = raw[i];
+        if (c >= '0' && c <= '9') {
+            units = units * 10 + (c - '0');
+            ++digits;
+            if (decimals >= 0) ++decimals;
+        } else if (c == '.' && decimals < 0) {
+            decimals = 0;
+        } else {
+            break;
+        }
+    }
+    while (i < n && raw[i] == ' ')
+        ++i;
+    if (i != n || digits == 0 || digits > 16 || decimals > 2) return std::nullopt;
+    for (int d = std::max(decimals, 0); d < 2; ++d)
+        units *= 10;
+    return negative ? -units : units;
+}
+
 std::string rightAligned(const std::string& text, const Field& field) {
     if (text.size() > static_cast<std::size_t>(field.width)) throw widthError(field);
     return std::string(static_cast<std::size_t>(field.width) - text.size(), ' ') + text;
@@ -218,12 +251,9 @@ std::string buildHeader(const std::vector<Field>& fields, std::uint32_t recordCo
     return h;
 }
 
-Amount decodeAmount(std::string_view raw, const Field& field, const std::string& file) {
+Amount decodeAmount(std::string_view raw, const std::string& file) {
+    if (auto cents = plainCents(raw)) return Amount::fromCents(*cents);
     if (blank(raw)) return Amount();
-    if (field.decimals <= 2) {
-        if (auto a = Amount::fromText(numericText(raw, file))) return *a;
-        throw corruptionError(file, "bad numeric value");
-    }
     return Amount::fromCents(std::llround(decodeNumber(raw, file) * 100.0));
 }
 

@@ -92,7 +92,7 @@ void putU32(char* out, std::uint32_t value);
 
 // Field values. `raw` is exactly the field's bytes. Each throws the corruption error naming
 // `file` when the bytes are no value of the field's type.
-Amount decodeAmount(std::string_view raw, const Field& field, const std::string& file);
+Amount decodeAmount(std::string_view raw, const std::string& file);
 double decodeNumber(std::string_view raw, const std::string& file);
 Date decodeDate(std::string_view raw, const std::string& file);
 bool decodeLogical(std::string_view raw);

@@ -96,6 +96,11 @@ std::unique_ptr<Table> Table::open(const std::string& path, TableOpenOptions opt
     t->headerBytes_.resize(std::max<std::size_t>(headerLength, 12));
     t->headerBytes_.resize(t->file_->readAt(0, t->headerBytes_.data(), t->headerBytes_.size()));
     t->header_ = parseHeader(t->headerBytes_, size, path);
+    if (!options.shared) {
+        while ((std::size_t{2} << t->blockShift_) * t->header_.recordLength <= kReadAheadBytes)
+            ++t->blockShift_;
+        t->mapRecords(size);
+    }
     return t;
 }
 
@@ -118,32 +123,49 @@ void Table::readHeaderCount() {
         if (recordOffset(count + 1) > file_->size())
             throw corruptionError(path_, "record count beyond the file");
         header_.recordCount = count;
-        cacheCount_ = 0;
+        blocks_.clear();
     }
 }
 
-std::uint32_t Table::recordCount() {
-    if (shared_) readHeaderCount();
-    return header_.recordCount;
-}
-
 void Table::loadBlock(std::uint32_t recno) {
-    const std::uint32_t perBlock = std::max<std::uint32_t>(
-        1, static_cast<std::uint32_t>(kReadAheadBytes / header_.recordLength));
-    const std::uint32_t count = shared_ ? 1 : std::min(perBlock, header_.recordCount - recno + 1);
-    cache_.resize(std::size_t{count} * header_.recordLength);
-    const std::size_t got = file_->readAt(recordOffset(recno), cache_.data(), cache_.size());
-    if (got != cache_.size()) throw corruptionError(path_, "record count beyond the file");
-    cacheFirst_ = recno;
-    cacheCount_ = count;
+    const std::size_t block = std::size_t{recno - 1} >> blockShift_;
+    const std::uint32_t perBlock = std::uint32_t{1} << blockShift_;
+    const auto first = static_cast<std::uint32_t>(block << blockShift_) + 1;
+    const std::uint32_t count = std::min(perBlock, header_.recordCount - first + 1);
+    if (blocks_.size() <= block) blocks_.resize(block + 1);
+    Block& b = blocks_[block];
+    if (!b.bytes)
+        b.bytes.reset(new char[std::size_t{perBlock} * header_.recordLength]);  // read into at once
+    const std::size_t bytes = std::size_t{count} * header_.recordLength;
+    if (file_->readAt(recordOffset(first), b.bytes.get(), bytes) != bytes) {
+        b.count = 0;
+        throw corruptionError(path_, "record count beyond the file");
+    }
+    b.count = count;
 }
 
-std::string_view Table::record(std::uint32_t recno) {
+void Table::mapRecords(std::uint64_t fileSize) {
+    const std::uint64_t length =
+        std::min<std::uint64_t>(fileSize, recordOffset(header_.recordCount + 1));
+    mapped_ = file_->mapForReading(length);
+    mappedRecords_ = mapped_ ? header_.recordCount : 0;
+}
+
+void Table::patchCache(std::uint32_t recno, std::size_t offset, std::string_view bytes) {
+    const std::size_t block = std::size_t{recno - 1} >> blockShift_;
+    if (block >= blocks_.size()) return;
+    const std::uint32_t slot = recno - 1 - static_cast<std::uint32_t>(block << blockShift_);
+    Block& b = blocks_[block];
+    if (slot < b.count)
+        std::copy(bytes.begin(), bytes.end(),
+                  b.bytes.get() + std::size_t{slot} * header_.recordLength + offset);
+}
+
+std::string_view Table::recordFromFile(std::uint32_t recno) {
     if (recno < 1 || recno > header_.recordCount)
         throw corruptionError(path_, "record out of range");
-    if (recno < cacheFirst_ || recno >= cacheFirst_ + cacheCount_) loadBlock(recno);
-    return std::string_view(cache_).substr(std::size_t{recno - cacheFirst_} * header_.recordLength,
-                                           header_.recordLength);
+    loadBlock(recno);
+    return record(recno);
 }
 
 void Table::requireWritable() const {
@@ -157,11 +179,8 @@ void Table::writeField(std::uint32_t recno, int field, std::string_view bytes) {
     record(recno);  // checks the number
     file_->writeAt(recordOffset(recno) + static_cast<std::uint64_t>(f.offset), value.data(),
                    value.size());
-    std::copy(value.begin(), value.end(),
-              cache_.begin() + static_cast<std::ptrdiff_t>(std::size_t{recno - cacheFirst_} *
-                                                               header_.recordLength +
-                                                           static_cast<std::size_t>(f.offset)));
-    dirty_ = true;
+    patchCache(recno, static_cast<std::size_t>(f.offset), value);
+    dirty_ = unsynced_ = true;
     ++changes_;
 }
 
@@ -170,8 +189,8 @@ void Table::setDeleted(std::uint32_t recno, bool deleted) {
     record(recno);
     const char flag = deleted ? '*' : ' ';
     file_->writeAt(recordOffset(recno), &flag, 1);
-    cache_[std::size_t{recno - cacheFirst_} * header_.recordLength] = flag;
-    dirty_ = true;
+    patchCache(recno, 0, std::string_view(&flag, 1));
+    dirty_ = unsynced_ = true;
     ++changes_;
 }
 
@@ -190,16 +209,19 @@ std::uint32_t Table::append() {
         putU32(count, recno);
         file_->writeAt(kRecordCountOffset, count, 4);
         header_.recordCount = recno;
-        if (cacheCount_ > 0 && cacheFirst_ + cacheCount_ == recno && !shared_) {
-            cache_.append(blank, 0, header_.recordLength);
-            ++cacheCount_;
+        const std::size_t block = std::size_t{recno - 1} >> blockShift_;
+        const std::uint32_t slot = recno - 1 - static_cast<std::uint32_t>(block << blockShift_);
+        if (block < blocks_.size() && blocks_[block].bytes && blocks_[block].count == slot) {
+            std::copy_n(blank.data(), header_.recordLength,
+                        blocks_[block].bytes.get() + std::size_t{slot} * header_.recordLength);
+            ++blocks_[block].count;
         }
     } catch (...) {
         file_->unlock(kLockBase, 1);
         throw;
     }
     file_->unlock(kLockBase, 1);
-    dirty_ = true;
+    dirty_ = unsynced_ = true;
     ++changes_;
     return header_.recordCount;
 }
@@ -211,7 +233,8 @@ void Table::commit() {
         file_->writeAt(kUpdateDateOffset, date.data(), date.size());
         dirty_ = false;
     }
-    file_->sync();
+    if (unsynced_) file_->sync();
+    unsynced_ = false;
 }
 
 void Table::writePacked(FileHandle& out, std::uint32_t liveCount) {
@@ -255,12 +278,16 @@ bool Table::pack() {
         throw;
     }
     fileLayer().syncFolder(folderOf(path_));
+    mapped_ = nullptr;
+    mappedRecords_ = 0;
     file_ = std::move(copy);
     header_.recordCount = live;
     putU32(&headerBytes_[kRecordCountOffset], live);
+    blocks_.clear();
+    mapRecords(file_->size());
     fileLocked_ = false;
     lockedRecords_.clear();
-    cacheCount_ = 0;
+    blocks_.clear();
     dirty_ = false;
     ++changes_;
     return true;
@@ -272,7 +299,7 @@ bool Table::tryLockRecord(std::uint32_t recno) {
     if (!file_->tryLock(kLockBase + recno, 1, writable_ ? LockKind::Write : LockKind::Read))
         return false;
     lockedRecords_.push_back(recno);
-    cacheCount_ = shared_ ? 0 : cacheCount_;
+    if (shared_) blocks_.clear();
     return true;
 }
 
@@ -282,7 +309,7 @@ bool Table::tryLockFile() {
                         writable_ ? LockKind::Write : LockKind::Read))
         return false;
     fileLocked_ = true;
-    cacheCount_ = shared_ ? 0 : cacheCount_;
+    if (shared_) blocks_.clear();
     return true;
 }
 

@@ -48,12 +48,28 @@ class Table {
     bool readOnly() const { return readOnly_; }
 
     // Number of records; a shared table re-reads it from the header (another process may append).
-    std::uint32_t recordCount();
+    std::uint32_t recordCount() {
+        if (shared_) readHeaderCount();
+        return header_.recordCount;
+    }
     // The bytes of record `recno` (flag byte first); valid until the next call on the table.
     // Throws the corruption error when the file no longer holds the record.
-    std::string_view record(std::uint32_t recno);
-    // Drops what was read ahead, so that other processes' writes are seen.
-    void forgetReadAhead() { cacheCount_ = 0; }
+    std::string_view record(std::uint32_t recno) {
+        const std::uint32_t index = recno - 1;
+        if (index < mappedRecords_)
+            return {mapped_ + header_.headerLength + std::size_t{index} * header_.recordLength,
+                    header_.recordLength};
+        const std::size_t block = index >> blockShift_;
+        if (block < blocks_.size()) {
+            const std::uint32_t slot = index - static_cast<std::uint32_t>(block << blockShift_);
+            if (slot < blocks_[block].count)
+                return {blocks_[block].bytes.get() + std::size_t{slot} * header_.recordLength,
+                        header_.recordLength};
+        }
+        return recordFromFile(recno);
+    }
+    // Drops what was read, so that other processes' writes are seen.
+    void forgetReadAhead() { blocks_.clear(); }
 
     void writeField(std::uint32_t recno, int field, std::string_view bytes);
     void setDeleted(std::uint32_t recno, bool deleted);
@@ -84,6 +100,9 @@ class Table {
     void requireWritable() const;
     void readHeaderCount();
     void loadBlock(std::uint32_t recno);
+    void mapRecords(std::uint64_t fileSize);
+    void patchCache(std::uint32_t recno, std::size_t offset, std::string_view bytes);
+    std::string_view recordFromFile(std::uint32_t recno);
     void writePacked(FileHandle& out, std::uint32_t liveCount);
 
     std::unique_ptr<FileHandle> file_;
@@ -93,13 +112,25 @@ class Table {
     bool shared_ = false;
     bool readOnly_ = false;
     bool writable_ = false;
-    bool dirty_ = false;
+    bool dirty_ = false;     // the update date is still to be stamped
+    bool unsynced_ = false;  // written since the last sync
     bool fileLocked_ = false;
     std::vector<std::uint32_t> lockedRecords_;
     std::uint64_t changes_ = 0;
-    std::string cache_;
-    std::uint32_t cacheFirst_ = 0;
-    std::uint32_t cacheCount_ = 0;
+    // Records read so far, in blocks of 2^blockShift_ records. An exclusive table keeps what it
+    // read (only this handle writes it, and writes go through the blocks too), so a browse jumping
+    // to any row reads memory; a shared table reads one record at a time and forgets it on every
+    // move and lock.
+    struct Block {
+        std::unique_ptr<char[]> bytes;
+        std::uint32_t count = 0;
+    };
+    std::vector<Block> blocks_;
+    int blockShift_ = 0;
+    // An exclusive table's records as they were at open (or pack), mapped: reading a row is a
+    // memory access. Records appended later go through the blocks.
+    const char* mapped_ = nullptr;
+    std::uint32_t mappedRecords_ = 0;
 };
 
 }  // namespace zup::support::storage

@@ -1,6 +1,7 @@
 #include "support/storage/file_layer.h"
 
 #include <fcntl.h>
+#include <sys/mman.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -17,7 +18,10 @@ namespace {
 class PosixFile : public FileHandle {
   public:
     PosixFile(int fd, std::string path) : fd_(fd), path_(std::move(path)) {}
-    ~PosixFile() override { ::close(fd_); }
+    ~PosixFile() override {
+        unmap();
+        ::close(fd_);
+    }
 
     const std::string& path() const override { return path_; }
 
@@ -80,7 +84,22 @@ class PosixFile : public FileHandle {
         return fl.l_type != F_UNLCK;
     }
 
+    const char* mapForReading(std::uint64_t length) override {
+        unmap();
+        if (length == 0) return nullptr;
+        void* address = ::mmap(nullptr, length, PROT_READ, MAP_SHARED, fd_, 0);
+        if (address == MAP_FAILED) return nullptr;
+        map_ = address;
+        mapLength_ = length;
+        return static_cast<const char*>(address);
+    }
+
   private:
+    void unmap() {
+        if (map_) ::munmap(map_, mapLength_);
+        map_ = nullptr;
+    }
+
     static struct flock range(std::uint64_t offset, std::uint64_t length, short type) {
         struct flock fl {};
         fl.l_type = type;
@@ -93,6 +112,8 @@ class PosixFile : public FileHandle {
 
     int fd_;
     std::string path_;
+    void* map_ = nullptr;
+    std::uint64_t mapLength_ = 0;
 };
 
 class PosixLayer : public FileLayer {

@@ -35,6 +35,13 @@ class FileHandle {
     virtual void unlock(std::uint64_t offset, std::uint64_t length) = 0;
     // True when another handle holds a lock that would refuse `kind` on the range.
     virtual bool heldElsewhere(std::uint64_t offset, std::uint64_t length, LockKind kind) = 0;
+    // The first `length` bytes of the file mapped for reading, kept coherent with writeAt, valid
+    // until the next call or the handle's end; nullptr when the layer cannot map (callers then
+    // read). Only for files no other process changes: a file cut short under a mapping is fatal.
+    virtual const char* mapForReading(std::uint64_t length) {
+        (void)length;
+        return nullptr;
+    }
 };
 
 // The file operations the engine uses, swappable so that fault tests can fail them at will.

@@ -1,5 +1,6 @@
 #include "support/storage/index_file.h"
 
+#include <cstring>
 #include <string_view>
 
 #include "support/storage/errors.h"
@@ -13,10 +14,17 @@ constexpr std::string_view kMagic("ZUPIDX1\x1a", 8);
 constexpr std::size_t kHeaderSize = 24;
 constexpr std::size_t kMaxOrders = 1000;
 
-std::uint64_t fnv1a(std::string_view bytes) {
+// FNV-1a taken eight bytes at a time, then byte by byte for the rest.
+std::uint64_t checksum(std::string_view bytes) {
     std::uint64_t hash = 14695981039346656037ULL;
-    for (unsigned char c : bytes)
-        hash = (hash ^ c) * 1099511628211ULL;
+    std::size_t i = 0;
+    for (; i + 8 <= bytes.size(); i += 8) {
+        std::uint64_t word = 0;
+        std::memcpy(&word, bytes.data() + i, 8);
+        hash = (hash ^ word) * 1099511628211ULL;
+    }
+    for (; i < bytes.size(); ++i)
+        hash = (hash ^ static_cast<unsigned char>(bytes[i])) * 1099511628211ULL;
     return hash;
 }
 
@@ -49,7 +57,7 @@ void IndexFile::write(Table& table) {
     bytes.replace(0, kMagic.size(), kMagic);
     putU(&bytes[16], table.recordCount(), 4);
     putU(&bytes[20], orders.size(), 4);
-    putU(&bytes[8], fnv1a(std::string_view(bytes).substr(16)), 8);
+    putU(&bytes[8], checksum(std::string_view(bytes).substr(16)), 8);
     auto file = fileLayer().open(path, OpenMode::Create);
     file->writeAt(0, bytes.data(), bytes.size());
     writtenAt = changeMark();
@@ -62,7 +70,7 @@ IndexFile IndexFile::read(const std::string& path, Table& table) {
     const std::string_view all(bytes);
     if (all.size() < kHeaderSize || all.substr(0, kMagic.size()) != kMagic)
         throw corruptionError(path, "not an index file");
-    if (getU(all, 8, 8) != fnv1a(all.substr(16))) throw corruptionError(path, "bad checksum");
+    if (getU(all, 8, 8) != checksum(all.substr(16))) throw corruptionError(path, "bad checksum");
     const std::uint64_t orderCount = getU(all, 20, 4);
     if (getU(all, 16, 4) != table.recordCount() || orderCount == 0 || orderCount > kMaxOrders)
         throw corruptionError(path, "index does not match the table");

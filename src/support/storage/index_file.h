@@ -4,7 +4,8 @@
 //
 //   OFFSET  SIZE  DESCRIPTION
 //   0       8     magic "ZUPIDX1" followed by 0x1A
-//   8       8     FNV-1a 64-bit checksum of every byte from offset 16 to the end
+//   8       8     checksum of every byte from offset 16 to the end: FNV-1a 64 over little-endian
+//                 8-byte words, the last few bytes one at a time
 //   16      4     number of records of the table when the file was written
 //   20      4     number of orders
 //   24      ...   the orders, back to back:

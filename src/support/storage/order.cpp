@@ -1,10 +1,13 @@
 #include "support/storage/order.h"
 
 #include <algorithm>
+#include <array>
 #include <cctype>
 #include <cmath>
 #include <cstring>
+#include <memory>
 #include <source_location>
+#include <utility>
 
 #include "support/storage/errors.h"
 
@@ -44,12 +47,23 @@ void putBigEndian(std::uint64_t value, int bytes, char* out) {
 }
 
 std::uint64_t headOf(const char* key, int width) {
+    if (width >= static_cast<int>(kHeadBytes)) {
+        std::uint64_t word = 0;
+        std::memcpy(&word, key, kHeadBytes);
+        return __builtin_bswap64(word);  // the first byte is the most significant
+    }
     std::uint64_t head = 0;
     for (std::size_t i = 0; i < kHeadBytes; ++i)
         head = head << 8 |
                (i < static_cast<std::size_t>(width) ? static_cast<std::uint8_t>(key[i]) : 0);
     return head;
 }
+
+struct BuildEntry {
+    std::uint64_t head;
+    std::uint32_t recno;
+    std::uint32_t index;
+};
 
 // A number field's value as a sortable 8-byte key: its smallest unit as an integer, sign-biased.
 void encodeNumber(std::string_view raw, int decimals, char* out, const std::string& file) {
@@ -78,6 +92,33 @@ std::string takeText(std::string_view& in, const std::string& file) {
     std::string text(in.substr(0, length));
     in.remove_prefix(length);
     return text;
+}
+
+// Stable least-significant-digit radix sort on the head, sixteen bits at a time. Digits that no
+// two entries differ in are skipped, so a date key (century and year shared) takes two passes.
+void radixSortByHead(std::vector<BuildEntry>& entries) {
+    if (entries.size() < 2) return;
+    std::uint64_t all = ~std::uint64_t{0}, any = 0;
+    for (const BuildEntry& e : entries)
+        all &= e.head, any |= e.head;
+    const std::uint64_t varying = all ^ any;
+    std::unique_ptr<BuildEntry[]> buffer(new BuildEntry[entries.size()]);
+    std::vector<std::size_t> count(std::size_t{1} << 16);
+    BuildEntry* from = entries.data();
+    BuildEntry* to = buffer.get();
+    for (int shift = 0; shift < 64; shift += 16) {
+        if (((varying >> shift) & 0xFFFF) == 0) continue;
+        std::fill(count.begin(), count.end(), 0);
+        for (std::size_t i = 0; i < entries.size(); ++i)
+            ++count[(from[i].head >> shift) & 0xFFFF];
+        std::size_t sum = 0;
+        for (std::size_t& c : count)
+            sum += std::exchange(c, sum);
+        for (std::size_t i = 0; i < entries.size(); ++i)
+            to[count[(from[i].head >> shift) & 0xFFFF]++] = from[i];
+        std::swap(from, to);
+    }
+    if (from != entries.data()) std::copy(from, from + entries.size(), entries.data());
 }
 
 }  // namespace
@@ -155,12 +196,9 @@ Order::Order(std::string name, KeySpec key, std::string conditionText, bool uniq
 void Order::build(Table& table, const Filter& accept, const std::vector<std::uint32_t>* visit) {
     const auto width = static_cast<std::size_t>(key_.width);
     const std::size_t tail = width > kHeadBytes ? width - kHeadBytes : 0;
-    struct Entry {
-        std::uint64_t head;
-        std::uint32_t recno;
-        std::uint32_t index;
-    };
+    using Entry = BuildEntry;
     std::vector<Entry> entries;
+    bool recordOrder = true;  // visited in ascending record numbers
     std::string tails, key(width, '\0');
     const std::uint32_t count = table.recordCount();
     const std::size_t total = visit ? visit->size() : count;
@@ -170,9 +208,10 @@ void Order::build(Table& table, const Filter& accept, const std::vector<std::uin
         const std::string_view rec = table.record(r);
         if (!accepts(rec) || (accept && !accept(r, rec))) continue;
         key_.encode(rec, r, key.data(), table.path());
+        recordOrder = recordOrder && (entries.empty() || entries.back().recno < r);
         entries.push_back(
             {headOf(key.data(), key_.width), r, static_cast<std::uint32_t>(entries.size())});
-        tails.append(key, std::min(width, kHeadBytes), tail);
+        if (tail) tails.append(key, kHeadBytes, tail);
     }
     auto less = [&](const Entry& a, const Entry& b) {
         if (a.head != b.head) return a.head < b.head;
@@ -182,7 +221,10 @@ void Order::build(Table& table, const Filter& accept, const std::vector<std::uin
         }
         return a.recno < b.recno;
     };
-    std::sort(entries.begin(), entries.end(), less);
+    if (tail == 0 && recordOrder)
+        radixSortByHead(entries);  // equal heads keep record order: the same result, faster
+    else
+        std::sort(entries.begin(), entries.end(), less);
     heads_.clear();
     recnos_.clear();
     tails_.clear();
@@ -360,11 +402,14 @@ void Order::serialize(std::string& out) const {
     putU(out, unique_ ? 1 : 0, 1);
     putU(out, static_cast<std::uint64_t>(key_.width), 2);
     putU(out, size(), 4);
-    std::string key(static_cast<std::size_t>(key_.width), '\0');
-    for (std::size_t i = 0; i < size(); ++i) {
-        keyAt(i, key.data());
-        out += key;
-        putU(out, recnos_[i], 4);
+    const auto width = static_cast<std::size_t>(key_.width);
+    std::size_t at = out.size();
+    out.resize(at + size() * (width + 4));
+    for (std::size_t i = 0; i < size(); ++i, at += width + 4) {
+        keyAt(i, &out[at]);
+        for (int b = 0; b < 4; ++b)
+            out[at + width + static_cast<std::size_t>(b)] =
+                static_cast<char>(recnos_[i] >> (8 * b));
     }
 }
 

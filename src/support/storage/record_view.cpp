@@ -32,17 +32,12 @@ int RecordView::require(std::string_view name) const {
     throw DbError(std::move(info));
 }
 
-std::string_view RecordView::text(int field) const {
-    const storage::Field& f = fields_->at(static_cast<std::size_t>(field));
-    return record_.substr(static_cast<std::size_t>(f.offset), static_cast<std::size_t>(f.width));
-}
-
 Date RecordView::date(int field) const {
     return storage::decodeDate(text(field), *file_);
 }
 
 Amount RecordView::amount(int field) const {
-    return storage::decodeAmount(text(field), (*fields_)[static_cast<std::size_t>(field)], *file_);
+    return storage::decodeAmount(text(field), *file_);
 }
 
 double RecordView::number(int field) const {

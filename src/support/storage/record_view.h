@@ -25,7 +25,10 @@ class RecordView {
 
     // The field's position, -1 when the table has no such field (case-insensitive name).
     int fieldIndex(std::string_view name) const;
-    std::string_view text(int field) const;
+    std::string_view text(int field) const {
+        const storage::Field& f = (*fields_)[static_cast<std::size_t>(field)];
+        return {record_.data() + f.offset, static_cast<std::size_t>(f.width)};
+    }
     Date date(int field) const;
     Amount amount(int field) const;
     double number(int field) const;

@@ -184,6 +184,21 @@ void WorkArea::goBottom() {
 
 void WorkArea::skip(long count) {
     if (!table_) return;
+    if (count == 1 && controlling_ == 0 && !eof_ && !table_->shared()) {
+        // The balance and every scan of a list move one record at a time in record order.
+        const std::uint32_t last = table_->recordCount();
+        const bool hide = deletedHidden();
+        std::uint32_t r = recno_ + 1;
+        while (r <= last && hide && table_->record(r)[0] == '*')
+            ++r;
+        if (r > last) {
+            setEof();
+        } else {
+            recno_ = r;
+            bof_ = false;
+        }
+        return;
+    }
     if (table_->shared()) table_->forgetReadAhead();
     for (; count > 0 && !eof_; --count) {
         if (const Order* order = activeOrder()) {

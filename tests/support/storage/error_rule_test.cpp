@@ -114,10 +114,11 @@ TEST_F(ErrorRule, UnknownErrorsShowTheFullTextOfferTheReportAndEndTheProgram) {
 }
 
 TEST_F(ErrorRule, ErrorsCarryTheFunctionAndLineWhereTheyArose) {
+    const auto here = std::source_location::current();
     const DbError error = corruptionError("x.dbf", "test");
     EXPECT_NE(error.info().function.find("ErrorsCarryTheFunctionAndLineWhereTheyArose"),
               std::string::npos);
-    EXPECT_EQ(error.info().line, __LINE__ - 2);
+    EXPECT_EQ(error.info().line, static_cast<int>(here.line()) + 1);
     port.answer(false);
     ErrorInfo automation;
     automation.genCode = kGenAutomation;
