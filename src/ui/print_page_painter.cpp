@@ -30,7 +30,8 @@ void paintText(QPainter& painter, const reports::TextItem& item) {
 
 void paintLine(QPainter& painter, const reports::LineItem& item) {
     QPen pen(toQColor(item.pen.color));
-    pen.setWidthF(item.pen.width);
+    // The thinnest pen stays one pixel wide at any scale, as printers draw it.
+    pen.setWidthF(item.pen.width <= 1 ? 0 : item.pen.width);
     pen.setCapStyle(Qt::FlatCap);
     painter.setPen(pen);
     painter.drawLine(QPointF(item.left, item.top), QPointF(item.right, item.bottom));
