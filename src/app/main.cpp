@@ -8,6 +8,7 @@
 #include "app/startup.h"
 #include "app/termination.h"
 #include "ui/italian_locale.h"
+#include "ui/print_qt_platform.h"
 #include "ui/qt_user_port.h"
 
 namespace {
@@ -24,6 +25,7 @@ int main(int argc, char* argv[]) {
     QApplication::setApplicationName("ZUP - Brivatta");
     zup::ui::installItalianLocale(app);
     zup::ui::QtUserPort port;
+    zup::ui::installPrintPlatform();
     zup::app::quitOnTerminationSignals();
     if (!zup::app::startUp()) return 1;
 
