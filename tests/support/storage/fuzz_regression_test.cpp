@@ -15,7 +15,9 @@ namespace fs = std::filesystem;
 TEST(FuzzRegressions, KeptInputsParseOrAreCorrupt) {
     int files = 0;
     for (const char* folder : {"corpus", "regressions"}) {
-        for (const auto& entry : fs::directory_iterator(fs::path(ZUP_FUZZ_DIR) / folder)) {
+        const fs::path kept = fs::path(ZUP_FUZZ_DIR) / folder;
+        if (!fs::exists(kept)) continue;  // no input has crashed the parser yet
+        for (const auto& entry : fs::directory_iterator(kept)) {
             std::ifstream in(entry.path(), std::ios::binary);
             const std::string bytes{std::istreambuf_iterator<char>(in),
                                     std::istreambuf_iterator<char>()};
