@@ -1,6 +1,9 @@
 #include "accounts/account_commands.h"
 
 #include <gtest/gtest.h>
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <filesystem>
 #include <fstream>
@@ -261,6 +264,59 @@ TEST_F(AccountCommands, DeleteRefusesAnOpenAccountAndBadNames) {
                               "Impossibile cancellare il file\r\nin quanto attualmente in uso.",
                               "Nome file non valido."}));
     EXPECT_TRUE(fs::exists(path("CASA.DBF")));
+}
+
+// Another process holds an account open (exclusively, as the program does) until killed.
+class HeldElsewhere {
+public:
+    explicit HeldElsewhere(const std::string& table) {
+        int ready[2];
+        if (::pipe(ready) != 0) return;
+        child_ = ::fork();
+        if (child_ == 0) {
+            DBOPEN(true, table, "ALTRO", false, false);
+            const char done = 1;
+            (void)!::write(ready[1], &done, 1);
+            ::pause();
+            ::_exit(0);
+        }
+        char done = 0;
+        (void)!::read(ready[0], &done, 1);
+        ::close(ready[0]);
+        ::close(ready[1]);
+    }
+    ~HeldElsewhere() {
+        ::kill(child_, SIGKILL);
+        ::waitpid(child_, nullptr, 0);
+    }
+
+private:
+    pid_t child_ = -1;
+};
+
+TEST_F(AccountCommands, AnotherProcessHoldingTheAccountIsRefusedByEveryCommand) {
+    makeAccount("casa");
+    makeAccount("altro");
+    HeldElsewhere held(tableFile(base("casa")));
+    port_.answerFile(std::nullopt);
+    APRI(windows_, path("casa.DBF"));
+    port_.playForm(FormScript().type(kCopySourceField, path("altro")).type(kCopyTargetField, path("casa")).press(201));
+    port_.answer(true).playForm(FormScript().closeBox());
+    COPIA(windows_);
+    port_.playForm(FormScript().type(kDeleteField, path("casa")).press(201));
+    port_.answer(true).playForm(FormScript().closeBox());
+    ELIMINA(windows_);
+    EXPECT_EQ(messages(),
+              (std::vector<std::string>{
+                  kInUseElsewhere, "Sostituire il file esistente?",
+                  "Il nuovo file specificato\r\nè attualmente utilizzato\r\nda un altro utente.\r\n"
+                  "Indicare un nuovo nome.",
+                  "Confermi la cancellazione?",
+                  "Impossibile cancellare il file\r\nin quanto attualmente utilizzato\r\nda un altro "
+                  "utente."}));
+    EXPECT_TRUE(windows_.shown.empty());
+    EXPECT_TRUE(fs::exists(path("CASA.DBF")));
+    EXPECT_TRUE(fs::exists(path("CASA.CFG")));
 }
 
 }  // namespace
