@@ -21,7 +21,7 @@ class SilentView : public support::FormView {
     void placeCaret(const FormControl&, int) override {}
     void reloadRows(const FormControl&) override {}
     void showPage(const FormControl&, int) override {}
-    void repaint() override {}
+    void paintNow() override {}
     void closeForm(int) override {}
 };
 

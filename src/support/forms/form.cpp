@@ -202,7 +202,7 @@ void Form::showPage(FormControl& folder, int page) {
 }
 
 void Form::repaint() {
-    if (view()) view()->repaint();
+    if (view()) view()->paintNow();
 }
 
 void Form::commit(FormControl& control) {

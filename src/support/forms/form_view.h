@@ -19,7 +19,7 @@ class FormView {
     virtual void reloadRows(const FormControl& browse) = 0;
     virtual void showPage(const FormControl& folder, int page) = 0;
     // Paints the whole dialog now, not at the next pass of the event loop.
-    virtual void repaint() = 0;
+    virtual void paintNow() = 0;
     virtual void closeForm(int result) = 0;
 };
 

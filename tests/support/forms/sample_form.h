@@ -129,7 +129,7 @@ class RecordingView : public support::FormView {
         reloaded.push_back(control.id());
     }
     void showPage(const support::FormControl&, int page) override { pages.push_back(page); }
-    void repaint() override { ++repaints; }
+    void paintNow() override { ++repaints; }
     void closeForm(int result) override { closedWith = result; }
 };
 

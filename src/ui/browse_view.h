@@ -1,0 +1,47 @@
+#pragma once
+
+#include <QTableView>
+#include <functional>
+#include <optional>
+#include <vector>
+
+#include "support/forms/browse_source.h"
+
+namespace zup::ui {
+
+class BrowseModel;
+
+// A browse list: rows of a browse source under column headers, with the columns' widths (in
+// pixels) and alignments, bitmaps, lines between cells, one current row, and Enter or a double
+// click to act on it. Home and End go to the first and last row. Only the rows on screen are
+// ever read.
+class BrowseView : public QTableView {
+    Q_OBJECT
+
+  public:
+    explicit BrowseView(QWidget* parent = nullptr);
+
+    void setColumns(std::vector<support::BrowseColumn> columns);
+    // Reads the rows of the source (again); the current row is gone until set.
+    void setSource(const support::BrowseSource* source);
+    int currentRow() const;  // -1: none
+    void setCurrentRow(int row);
+
+    // A printable character (codes 32 to 126) typed in the list: the row to move to, if any.
+    std::function<std::optional<int>(char32_t)> typeAhead;
+
+  signals:
+    void rowActivated(int row);
+    void currentRowChanged(int row);
+
+  protected:
+    void keyPressEvent(QKeyEvent* event) override;
+    QModelIndex moveCursor(CursorAction action, Qt::KeyboardModifiers modifiers) override;
+
+  private:
+    void applyColumnWidths();
+
+    BrowseModel* model_;
+};
+
+}  // namespace zup::ui

@@ -1,0 +1,53 @@
+#include "ui/dialog_units.h"
+
+#include <QFontMetrics>
+
+namespace zup::ui {
+
+namespace {
+
+// Rounds units × base / divisor to the nearest pixel.
+int scale(int units, int base, int divisor) {
+    const long long product = static_cast<long long>(units) * base;
+    return static_cast<int>((product + (product >= 0 ? divisor / 2 : -divisor / 2)) / divisor);
+}
+
+}  // namespace
+
+DialogUnits::DialogUnits(const QFont& font) {
+    const QFontMetrics metrics(font);
+    static const QString kAlphabet =
+        QStringLiteral("ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz");
+    averageWidth_ = (metrics.horizontalAdvance(kAlphabet) / 26 + 1) / 2;
+    height_ = metrics.height();
+}
+
+int DialogUnits::x(int units) const {
+    return scale(units, averageWidth_, 4);
+}
+int DialogUnits::y(int units) const {
+    return scale(units, height_, 8);
+}
+
+QRect DialogUnits::toPixels(const support::DialogRect& rect) const {
+    return {x(rect.x), y(rect.y), x(rect.width), y(rect.height)};
+}
+
+QSize DialogUnits::toPixels(int width, int height) const {
+    return {x(width), y(height)};
+}
+
+QFont qtFont(const support::FontSpec& spec, const QFont& base) {
+    if (spec.family.empty()) return base;
+    QFont font(QString::fromStdString(spec.family));
+    if (spec.points > 0)
+        font.setPointSize(spec.points);
+    else if (spec.pixels > 0)
+        font.setPixelSize(spec.pixels);
+    else
+        font.setPointSizeF(base.pointSizeF());
+    font.setBold(spec.bold);
+    return font;
+}
+
+}  // namespace zup::ui

@@ -1,0 +1,54 @@
+#pragma once
+
+#include <QDialog>
+#include <unordered_map>
+
+#include "support/forms/form.h"
+#include "support/forms/form_view.h"
+#include "ui/dialog_units.h"
+
+namespace zup::ui {
+
+// The one dialog that shows any form: built from the form's template in the template's font,
+// dialog units turned into pixels from that font, fixed in size, centred over its parent. It
+// opens the form with the presenter at construction; what the user does goes to the form's
+// rules, and the rules' requests come back through the view interface. The close box and
+// Escape ask the form, which runs its close check.
+class FormDialog : public QDialog, public support::FormView {
+    Q_OBJECT
+
+  public:
+    FormDialog(support::Form& form, support::FormPresenter& presenter, QWidget* parent = nullptr);
+    ~FormDialog() override;
+
+    // The widget that shows the control with this id (folder pages included).
+    QWidget* widgetFor(int id) const;
+    const DialogUnits& units() const { return units_; }
+
+    void showControl(const support::FormControl& control) override;
+    void focusControl(const support::FormControl& control) override;
+    void placeCaret(const support::FormControl& control, int position) override;
+    void reloadRows(const support::FormControl& browse) override;
+    void showPage(const support::FormControl& folder, int page) override;
+    void paintNow() override;
+    void closeForm(int result) override;
+
+  protected:
+    void reject() override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+  private:
+    void buildControls(support::Form& form, QWidget* parent);
+    void watchFocus(QWidget* widget, support::FormControl& control);
+
+    support::Form& form_;
+    DialogUnits units_;
+    std::unordered_map<const support::FormControl*, QWidget*> widgets_;
+    std::unordered_map<const QObject*, support::FormControl*> focusOwners_;
+    bool destroying_ = false;
+};
+
+// Shows a form in a modal dialog until it closes; the form's result.
+int runFormDialog(support::Form& form, support::FormPresenter& presenter, QWidget* parent);
+
+}  // namespace zup::ui

@@ -1,0 +1,14 @@
+#pragma once
+
+#include <QIcon>
+#include <QStringList>
+
+namespace zup::ui {
+
+// The program's bitmaps by name ("NUOVO", "APRI", ..., "ICONA", "VELT"), drawn as SVG so that
+// they stay sharp at any size and on any screen scale. They live in the resources under
+// ":/icons/NAME.svg". An unknown name gives a null icon.
+QIcon programIcon(const QString& name);
+QStringList programIconNames();
+
+}  // namespace zup::ui

@@ -1,0 +1,245 @@
+#include "ui/form_dialog.h"
+
+#include <gtest/gtest.h>
+
+#include <QClipboard>
+#include <QComboBox>
+#include <QPushButton>
+#include <QTabWidget>
+
+#include "support/forms/combo_blanking.h"
+#include "support/forms/form_presenter.h"
+#include "support/forms/refresh_all.h"
+#include "support/forms/sample_form.h"
+#include "testing/scripted_port.h"
+#include "ui/gui_helpers.h"
+#include "ui/picture_edit.h"
+#include "ui/qt_user_port.h"
+
+namespace {
+
+using namespace zup::support;
+using zup::testing::PortEvent;
+using zup::testing::ScriptedPort;
+using zup::ui::FormDialog;
+using zup::ui::PictureEdit;
+
+// A movement-like reaction: picking a category moves the value date and refreshes.
+class ValueDatePresenter : public FormPresenter {
+  public:
+    void onChange(Form& form, FormControl& control) override {
+        if (control.id() != 103) return;
+        form.setValue(104, *Date::fromYmd(2024, 4, 2));
+        REFRESHALL(form);
+    }
+};
+
+class FormDialogTest : public testing::Test {
+  protected:
+    FormDialogTest() : form(zup::testing::sampleEntryForm()) {
+        form.setItems(103, {"Bonifico", "Assegno emesso"});
+        form.setValue(103, std::string("Bonifico"));
+        form.setItems(105, {"1234", "5678"});
+    }
+    void show() {
+        dialog = std::make_unique<FormDialog>(form, presenter);
+        ASSERT_TRUE(zup::testing::showActive(*dialog));
+    }
+    PictureEdit* edit(int id) const { return static_cast<PictureEdit*>(dialog->widgetFor(id)); }
+    void typeInto(int id, const QString& keys) {
+        QWidget* widget = dialog->widgetFor(id);
+        widget->setFocus();
+        QTest::keyClicks(widget, keys);
+    }
+
+    ScriptedPort port;  // the messages of the rules
+    ValueDatePresenter presenter;
+    Form form;
+    std::unique_ptr<FormDialog> dialog;
+};
+
+TEST_F(FormDialogTest, LaysOutTheTemplateInDialogUnitsOfItsFont) {
+    show();
+    const auto& units = dialog->units();
+    EXPECT_GT(units.averageCharWidth(), 0);
+    EXPECT_EQ(dialog->size(), units.toPixels(200, 150));
+    EXPECT_EQ(edit(101)->geometry(), units.toPixels(DialogRect{60, 10, 50, 13}));
+    EXPECT_EQ(edit(102)->alignment() & Qt::AlignRight, Qt::AlignRight);
+    EXPECT_EQ(dialog->windowTitle(), "Prova");
+    auto* confirm = static_cast<QPushButton*>(dialog->widgetFor(201));
+    EXPECT_TRUE(confirm->isDefault());
+    EXPECT_EQ(confirm->text(), "&Conferma");
+    EXPECT_EQ(dialog->focusWidget(), edit(101));
+}
+
+TEST_F(FormDialogTest, TypingIsLimitedByThePicture) {
+    show();
+    struct Case {
+        int id;
+        const char* keys;
+        const char* shown;
+    };
+    for (const Case& c :
+         {Case{102, "12a3,456", "123,45"}, Case{106, "abc def ghijkl", "ABC DEF GH"},
+          Case{104, "31022024", "31/02/2024"}, Case{101, "1203xx24", "12/03/24  "}}) {
+        SCOPED_TRACE(c.keys);
+        typeInto(c.id, c.keys);
+        EXPECT_EQ(edit(c.id)->fieldText(), c.shown);
+        EXPECT_EQ(form.control(c.id).shown, c.shown);
+    }
+    EXPECT_EQ(form.number(102).roundedUnits(2), 12345);
+    EXPECT_EQ(form.text(106), "ABC DEF GH");
+    EXPECT_EQ(form.date(101), *Date::fromYmd(2024, 3, 12));
+    EXPECT_TRUE(form.modified);
+}
+
+TEST_F(FormDialogTest, PasteKeepsWhatThePictureAllowsAndNothingElse) {
+    show();
+    struct Case {
+        int id;
+        const char* pasted;
+        const char* shown;
+    };
+    for (const Case& c :
+         {Case{102, "1.234,56", "1.234,56"}, Case{102, "dodici", ""},
+          Case{106, "troppo lungo per il campo", ""}, Case{106, "riga\nnuova", "RIGA NUOVA"}}) {
+        SCOPED_TRACE(c.pasted);
+        edit(c.id)->clear();
+        edit(c.id)->setFocus();
+        QGuiApplication::clipboard()->setText(c.pasted);
+        QTest::keyClick(edit(c.id), Qt::Key_V, Qt::ControlModifier);
+        EXPECT_EQ(edit(c.id)->text(), c.shown);
+    }
+}
+
+TEST_F(FormDialogTest, KeypadDecimalKeyGivesTheFieldsDecimalPoint) {
+    show();
+    edit(102)->setFocus();
+    QTest::keyClicks(edit(102), "12");
+    QTest::keyClick(edit(102), Qt::Key_Period, Qt::KeypadModifier);
+    QTest::keyClicks(edit(102), "5");
+    EXPECT_EQ(edit(102)->text(), "12,5");
+    EXPECT_EQ(form.number(102).roundedUnits(2), 1250);
+}
+
+TEST_F(FormDialogTest, CloseBoxWithoutChangesClosesAtOnce) {
+    show();
+    dialog->close();
+    EXPECT_FALSE(dialog->isVisible());
+    EXPECT_TRUE(port.messages().empty());
+    EXPECT_EQ(form.result(), 0);
+}
+
+TEST_F(FormDialogTest, CloseBoxWithChangesAsksAndNoKeepsTheDialog) {
+    show();
+    typeInto(106, "nota");
+    port.answer(false);
+    dialog->close();
+    EXPECT_TRUE(dialog->isVisible());
+    EXPECT_EQ(port.messages(), std::vector<std::string>{"Annullo le modifiche?"});
+    EXPECT_EQ(QApplication::focusWidget(), edit(106));
+
+    port.answer(true);
+    QTest::keyClick(edit(106), Qt::Key_Escape);
+    EXPECT_FALSE(dialog->isVisible());
+    EXPECT_EQ(form.result(), 0);
+}
+
+TEST_F(FormDialogTest, FailedCheckShowsTheFieldRedWhileTheMessageIsUp) {
+    show();
+    typeInto(101, "12032024");
+    typeInto(102, "10");
+    typeInto(104, "31022024");
+    const QColor normal = edit(104)->palette().color(QPalette::Base);
+    QColor whileShown;
+    port.onMessage = [&](const PortEvent&) {
+        whileShown = edit(104)->palette().color(QPalette::Base);
+    };
+    QTest::mouseClick(dialog->widgetFor(201), Qt::LeftButton);
+
+    EXPECT_EQ(port.messages(), std::vector<std::string>{"Data non valida."});
+    EXPECT_EQ(whileShown, QColor(255, 0, 0));
+    EXPECT_EQ(edit(104)->palette().color(QPalette::Base), normal);
+    EXPECT_TRUE(dialog->isVisible());
+    EXPECT_EQ(QApplication::focusWidget(), edit(104));
+    EXPECT_TRUE(form.date(104).isEmpty());  // nothing stored
+}
+
+TEST_F(FormDialogTest, ConfirmClosesWithResultOne) {
+    show();
+    typeInto(101, "12032024");
+    typeInto(102, "1234,5");
+    QTest::keyClick(edit(102), Qt::Key_Return);  // the default button
+    EXPECT_FALSE(dialog->isVisible());
+    EXPECT_EQ(form.result(), 1);
+    EXPECT_EQ(form.number(102).roundedUnits(2), 123450);
+}
+
+TEST_F(FormDialogTest, RefreshAllShowsChangedValuesAndLeavesTypingAlone) {
+    show();
+    auto* category = static_cast<QComboBox*>(dialog->widgetFor(103));
+    category->setFocus();
+    category->activated(1);  // as a pick from the list
+    EXPECT_EQ(edit(104)->fieldText(), "02/04/2024");
+
+    typeInto(102, "12,5");
+    const int caret = edit(102)->cursorPosition();
+    REFRESHALL(form);
+    EXPECT_EQ(edit(102)->text(), "12,5");
+    EXPECT_EQ(edit(102)->cursorPosition(), caret);
+
+    form.setValue(102, Numeric::scaled(700, 2));
+    REFRESHALL(form);
+    EXPECT_EQ(edit(102)->text(), "7,00");
+}
+
+TEST_F(FormDialogTest, DisabledComboBoxIsBlankAndGetsItsTextBack) {
+    show();
+    auto* cheque = static_cast<QComboBox*>(dialog->widgetFor(105));
+    cheque->setFocus();
+    QTest::keyClicks(cheque->lineEdit(), "1234001");
+    EXPECT_EQ(form.text(105), "1234001");
+    edit(106)->setFocus();
+
+    CTLDISABLE(form.control(105));
+    EXPECT_FALSE(cheque->isEnabled());
+    EXPECT_EQ(cheque->currentText(), "");
+    CTLENABLE(form.control(105));
+    EXPECT_TRUE(cheque->isEnabled());
+    EXPECT_EQ(cheque->currentText(), "1234001");
+    EXPECT_EQ(form.text(105), "1234001");
+}
+
+TEST(FormDialogFolder, FailingFieldBringsItsPageToTheFront) {
+    ScriptedPort port;
+    Form form(zup::testing::sampleFolderForm());
+    FormPresenter presenter;
+    FormDialog dialog(form, presenter);
+    ASSERT_TRUE(zup::testing::showActive(dialog));
+    auto* tabs = static_cast<QTabWidget*>(dialog.widgetFor(102));
+    ASSERT_EQ(tabs->count(), 2);
+    EXPECT_EQ(tabs->tabText(1), "Secondo");
+    form.control(401).owner->userEdit(form.control(401), "31/02/2024");
+    dialog.widgetFor(201)->setFocus();
+    QTest::mouseClick(dialog.widgetFor(201), Qt::LeftButton);
+    EXPECT_EQ(tabs->currentIndex(), 1);
+    EXPECT_EQ(QApplication::focusWidget(), dialog.widgetFor(401));
+}
+
+TEST(FormDialogPort, RunsModallyThroughTheUserPort) {
+    zup::ui::QtUserPort port;
+    Form form(zup::testing::sampleEntryForm(false));
+    FormPresenter presenter;
+    zup::testing::whenModalShows([](QWidget* modal) {
+        // The first field is ready for typing as the dialog opens; Tab moves on.
+        QTest::keyClicks(modal->focusWidget(), "05042024");
+        QTest::keyClick(modal->focusWidget(), Qt::Key_Tab);
+        QTest::keyClicks(modal->focusWidget(), "7");
+        QTest::keyClick(modal->focusWidget(), Qt::Key_Return);
+    });
+    EXPECT_EQ(userPort().runForm(form, presenter), 1);
+    EXPECT_EQ(form.date(101), *Date::fromYmd(2024, 4, 5));
+    EXPECT_EQ(form.number(102).roundedUnits(2), 700);
+}
+
+}  // namespace
