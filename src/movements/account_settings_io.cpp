@@ -1,0 +1,45 @@
+#include "movements/account_settings_io.h"
+
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <cerrno>
+
+#include "accounts/base_path.h"
+#include "support/storage/error_rule.h"
+#include "support/storage/errors.h"
+
+namespace zup::movements {
+
+namespace {
+
+void report(int posixErrno, const std::string& file, const char* operation, int genCode) {
+    support::DEFERROR(support::osError(posixErrno, file, operation, genCode).info());
+}
+
+}  // namespace
+
+accounts::AccountSettings readAccountSettings(const std::string& basePath) {
+    const std::string file = accounts::settingsFile(basePath);
+    const int fd = ::open(file.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0) {
+        report(errno, file, "open", support::kGenOpen);
+        throw support::AbortSignal();
+    }
+    ::close(fd);
+    return accounts::RESTOREINI(file);
+}
+
+bool writeAccountSettings(const std::string& basePath, const accounts::AccountSettings& settings) {
+    const std::string file = accounts::settingsFile(basePath);
+    const int failure = accounts::SAVEINI("CFG_*", file, settings);
+    if (failure == 0) return true;
+    try {
+        report(failure, file, "write", support::kGenWrite);
+    } catch (const support::AbortSignal&) {
+        // Told; the caller shows its dialog again.
+    }
+    return false;
+}
+
+}  // namespace zup::movements

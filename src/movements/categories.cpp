@@ -1,0 +1,64 @@
+#include "movements/categories.h"
+
+#include <cmath>
+
+#include "app/startup.h"
+#include "support/storage/error_rule.h"
+#include "support/storage/errors.h"
+#include "support/storage/table_access.h"
+#include "support/storage/work_areas.h"
+#include "support/text_codec.h"
+
+namespace zup::movements {
+
+std::string categoryTableFile() {
+    return app::programFolder() + "/CAUSALI.DBF";
+}
+
+const std::vector<support::storage::FieldSpec>& categoryFields() {
+    static const std::vector<support::storage::FieldSpec> fields = {
+        {"CAUSALE", 'C', 25, 0},
+        {"VALUTA", 'N', 3, 0},
+        {"TIPO", 'C', 5, 0},
+    };
+    return fields;
+}
+
+namespace {
+
+void readRows(std::vector<Category>& rows) {
+    support::WorkArea& area = support::currentArea();
+    for (area.goTop(); !area.eof(); area.skip()) {
+        const support::RecordView record = area.record();
+        rows.push_back({support::cp1252ToUtf8(record.text("CAUSALE")),
+                        static_cast<int>(std::lround(record.number("VALUTA"))),
+                        support::cp1252ToUtf8(record.text("TIPO"))});
+    }
+}
+
+}  // namespace
+
+CategoryLists ACAUSALI() {
+    CategoryLists lists;
+    const int remembered = support::currentAreaNumber();
+    const std::string alias = support::GETNEWALIAS();
+    try {
+        support::DBOPEN(true, categoryTableFile(), alias, true);
+        lists.complete = support::underErrorRule([&] { readRows(lists.rows); });
+    } catch (const support::AbortSignal&) {
+        lists.complete = false;
+    }
+    support::DBCLOSE(alias);
+    support::SELECT(remembered);
+    return lists;
+}
+
+bool isMoneyIn(std::string_view direction) {
+    return direction.starts_with("AVERE");
+}
+
+bool isIssuedCheque(std::string_view name) {
+    return name.starts_with("Assegno emesso");
+}
+
+}  // namespace zup::movements

@@ -1,0 +1,127 @@
+#include "movements/movement_entry.h"
+
+#include "movements/categories.h"
+#include "movements/cheque_books.h"
+#include "movements/movement_form.h"
+#include "movements/notes_history.h"
+#include "movements/value_date.h"
+#include "support/clock.h"
+#include "support/forms/field_format.h"
+#include "support/forms/form.h"
+#include "support/message_service.h"
+#include "support/storage/drive_checks.h"
+#include "support/storage/error_rule.h"
+#include "support/storage/table_access.h"
+#include "support/storage/work_areas.h"
+#include "support/text_codec.h"
+#include "support/user_port.h"
+
+namespace zup::movements {
+
+namespace {
+
+using support::Form;
+
+std::string fieldText(const support::RecordView& record, const char* field) {
+    return support::cp1252ToUtf8(support::trimRight(record.text(field)));
+}
+
+// The values a new movement starts from: today, and the first category's.
+void startNew(Form& form, MovementWorking& working, const Category& first) {
+    const support::Date today = support::today();
+    working.moneyOut = !isMoneyIn(first.direction);
+    form.setValue(kDateField, today);
+    form.setValue(kAmountField, support::Numeric::scaled(0, 2));
+    form.setValue(kValueDateField, VALUTA(today, first.offset));
+    form.setValue(kCategoryField, std::string(support::trimRight(first.name)));
+}
+
+void startFromRecord(Form& form, MovementWorking& working, const support::RecordView& record) {
+    const support::Amount amount = record.amount("IMPORTO");
+    working.moneyOut = amount.isNegative();
+    form.setValue(kDateField, record.date("DATA"));
+    form.setValue(kAmountField, support::Numeric::scaled(amount.abs().cents(), 2));
+    form.setValue(kValueDateField, record.date("VALUTA"));
+    form.setValue(kCategoryField, fieldText(record, "CAUSALE"));
+    form.setValue(kChequeField, fieldText(record, "ASSEGNO"));
+    form.setValue(kNoteField, fieldText(record, "NOTE"));
+}
+
+std::vector<std::string> categoryNames(const std::vector<Category>& categories) {
+    std::vector<std::string> names;
+    for (const Category& c : categories)
+        names.emplace_back(support::trimRight(c.name));
+    return names;
+}
+
+// Steps 3 to 6: the form until it is abandoned, or confirmed with the drive fit for writing.
+bool confirmed(Form& form, MovementPresenter& presenter, const std::string& basePath,
+               const std::vector<Category>& categories) {
+    const std::string drive = support::driveOf(basePath);
+    for (;;) {
+        form.setItems(kCategoryField, categoryNames(categories));
+        form.setItems(kChequeField, ALIBRETTI(basePath));
+        form.setItems(kNoteField, ANOTE());
+        if (support::userPort().runForm(form, presenter) != 1) return false;
+        if (!support::ISPROTECTED(drive) && !support::ISFULL(drive)) return true;
+    }
+}
+
+void store(support::WorkArea& area, const Form& form, bool moneyOut, support::Date date,
+           support::Date valueDate) {
+    const support::Amount typed =
+        support::Amount::fromCents(form.number(kAmountField).roundedUnits(2));
+    area.setDate("DATA", date);
+    area.setAmount("IMPORTO", moneyOut ? -typed : typed);
+    area.setDate("VALUTA", valueDate);
+    area.setText("CAUSALE", support::utf8ToCp1252(form.text(kCategoryField)));
+    area.setText("ASSEGNO", support::utf8ToCp1252(form.text(kChequeField)));
+    area.setText("NOTE", support::utf8ToCp1252(form.text(kNoteField)));
+}
+
+void write(bool newMovement, const Form& form, const MovementWorking& working,
+           const std::vector<Category>& categories) {
+    support::WorkArea& area = support::currentArea();
+    support::Date date = form.date(kDateField);
+    support::Date valueDate = form.date(kValueDateField);
+    if (newMovement) {
+        support::DBAPP();
+        const MovementDates corrected =
+            newMovementDates(date, valueDate, categories[working.chosen].offset);
+        date = corrected.operationDate;
+        valueDate = corrected.valueDate;
+    }
+    support::underErrorRule([&] {
+        store(area, form, working.moneyOut, date, valueDate);
+        area.commit();
+        area.unlock();
+        area.goTo(area.recno());
+    });
+}
+
+}  // namespace
+
+bool MOVIMENTO(bool newMovement, const std::string& basePath) {
+    const CategoryLists categories = ACAUSALI();
+    if (!categories.complete) return false;
+    if (!support::ISREADY(support::driveOf(basePath))) return false;
+    support::WorkArea& area = support::currentArea();
+    Form form(movementForm(newMovement));
+    MovementWorking working;
+    if (newMovement) {
+        if (categories.rows.empty()) {
+            support::POPMSG(kNoCategoriesMessage, 1);
+            return false;
+        }
+        startNew(form, working, categories.rows.front());
+    } else {
+        if (!area.used() || area.eof()) return false;
+        startFromRecord(form, working, area.record());
+    }
+    MovementPresenter presenter(categories.rows, working, working.moneyOut);
+    if (!confirmed(form, presenter, basePath, categories.rows)) return false;
+    write(newMovement, form, working, categories.rows);
+    return true;
+}
+
+}  // namespace zup::movements
