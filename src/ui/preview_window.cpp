@@ -9,12 +9,12 @@
 #include <QToolBar>
 
 #include "reports/tprinter.h"
+#include "ui/icons.h"
 #include "ui/preview_mail.h"
 #include "ui/preview_page_view.h"
 #include "ui/preview_pdf.h"
 #include "ui/preview_print_dialog.h"
 #include "ui/preview_printing.h"
-#include "ui/print_icons.h"
 #include "ui/print_shared_printer.h"
 
 namespace zup::ui {
@@ -40,7 +40,7 @@ void PreviewWindow::createToolBar() {
     bar->setMovable(false);
     bar->setIconSize(QSize(32, 32));
     const auto add = [this, bar](const char* bitmap, const char* tip, auto slot) {
-        QAction* action = bar->addAction(printIcon(bitmap), tip);
+        QAction* action = bar->addAction(programIcon(bitmap), tip);
         action->setObjectName(bitmap);
         action->setToolTip(tip);
         connect(action, &QAction::triggered, this, slot);

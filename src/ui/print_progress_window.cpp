@@ -6,7 +6,7 @@
 #include <QPushButton>
 #include <QToolButton>
 
-#include "ui/print_icons.h"
+#include "ui/icons.h"
 
 namespace zup::ui {
 
@@ -16,7 +16,7 @@ PrintProgressWindow::PrintProgressWindow(const QString& documentName,
     setFont(QFont("Arial", 11));
     setModal(false);
     auto* picture = new QToolButton(this);
-    picture->setIcon(printIcon("PRINT"));
+    picture->setIcon(programIcon("PRINT"));
     picture->setIconSize(QSize(32, 32));
     picture->setAutoRaise(true);
     picture->setFocusPolicy(Qt::NoFocus);

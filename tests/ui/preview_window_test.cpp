@@ -66,6 +66,7 @@ TEST_F(Preview, WindowTitleStatusAndCommands) {
         QAction* action = window.command(bitmap);
         ASSERT_NE(action, nullptr) << bitmap.toStdString();
         EXPECT_EQ(action->toolTip(), tip);
+        EXPECT_FALSE(action->icon().isNull()) << bitmap.toStdString();
     }
     EXPECT_EQ(window.pageIndicator(), "Pagina: 1 di 2");
 }
