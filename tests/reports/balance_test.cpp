@@ -141,7 +141,8 @@ TEST(PrintJobRecord, TheJobGoesBackToTheRecordItStartedOn) {
     ScriptedPort port;
     FakePrintPlatform platform;
     zup::testing::SampleAccount account("job-record");
-    for (int i = 1; i <= 3; ++i) account.addMovement(kToday, i, kToday);
+    for (int i = 1; i <= 3; ++i)
+        account.addMovement(kToday, i, kToday);
     currentArea().goTo(2);
     TPrinter job("Registro", true);
     currentArea().goTo(3);  // a report walks the table
