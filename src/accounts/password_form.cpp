@@ -4,6 +4,7 @@
 #include "support/forms/field_format.h"
 #include "support/forms/field_rules.h"
 #include "support/forms/form.h"
+#include "support/message_service.h"
 #include "support/user_port.h"
 
 namespace zup::accounts {
@@ -60,6 +61,15 @@ const support::FormTemplate& passwordRepeatForm() {
     static const support::FormTemplate form =
         promptTemplate("PASSWD2", "Ripeti password:", 60, nullptr);
     return form;
+}
+
+bool PASSWD3(std::string_view newPassword) {
+    PasswordPrompt prompt(passwordRepeatForm());
+    const auto repeated = prompt.ask();
+    if (!repeated) return false;
+    if (*repeated == support::trimRight(newPassword)) return true;
+    support::POPMSG("Password non confermata.", 1);
+    return false;
 }
 
 std::optional<std::string> PasswordPrompt::ask() {

@@ -2,6 +2,7 @@
 
 #include <optional>
 #include <string>
+#include <string_view>
 
 #include "support/forms/form_presenter.h"
 #include "support/forms/form_template.h"
@@ -26,5 +27,9 @@ class PasswordPrompt : public support::FormPresenter {
   private:
     const support::FormTemplate& layout_;
 };
+
+// The repetition of a new password in form "PASSWD2": true when the same password was typed
+// again; a different one is refused with "Password non confermata.".
+bool PASSWD3(std::string_view newPassword);
 
 }  // namespace zup::accounts

@@ -2,7 +2,12 @@
 
 #include "app/account_window.h"
 #include "app/main_window.h"
+#include "movements/category_table.h"
+#include "movements/cheque_books.h"
+#include "movements/movement_entry.h"
 #include "reports/balance.h"
+#include "reports/general_data.h"
+#include "reports/parameters.h"
 #include "support/message_service.h"
 #include "support/storage/error_rule.h"
 #include "support/storage/errors.h"
@@ -25,12 +30,31 @@ Shell::Shell(MainWindow& window) : window_(window) {
     connect(&window, &MainWindow::balanceRequested, this, [this](AccountWindow* account) {
         run([account] { reports::SALDO(account->basePath()); });
     });
-    for (auto signal : {&MainWindow::newMovementRequested, &MainWindow::editMovementRequested,
-                        &MainWindow::generalDataRequested, &MainWindow::parametersRequested,
-                        &MainWindow::chequeBooksRequested, &MainWindow::searchRequested,
-                        &MainWindow::totalsRequested, &MainWindow::issuedChequesRequested})
+    // A new or changed movement, then the account's list and balance drawn again.
+    const auto enterMovement = [this](AccountWindow* account, bool newMovement) {
+        account->selectTable();
+        run([&] { movements::MOVIMENTO(newMovement, account->basePath()); });
+        account->refreshList();
+        account->refreshBar();
+    };
+    connect(&window, &MainWindow::newMovementRequested, this,
+            [enterMovement](AccountWindow* account) { enterMovement(account, true); });
+    connect(&window, &MainWindow::editMovementRequested, this,
+            [enterMovement](AccountWindow* account) { enterMovement(account, false); });
+    connect(&window, &MainWindow::generalDataRequested, this, [this](AccountWindow* account) {
+        run([account] { reports::DATIGEN(account->basePath()); });
+    });
+    connect(&window, &MainWindow::parametersRequested, this, [this](AccountWindow* account) {
+        run([account] { reports::PARAMETRI(account->basePath()); });
+        account->refreshBar();
+    });
+    connect(&window, &MainWindow::chequeBooksRequested, this, [this](AccountWindow* account) {
+        run([account] { movements::LIBRETTI(account->basePath()); });
+    });
+    for (auto signal : {&MainWindow::searchRequested, &MainWindow::totalsRequested,
+                        &MainWindow::issuedChequesRequested})
         connect(&window, signal, this, &Shell::notYetAvailable);
-    connect(&window, &MainWindow::categoriesRequested, this, &Shell::notYetAvailable);
+    connect(&window, &MainWindow::categoriesRequested, this, [this] { run(movements::CAUSALI); });
 }
 
 template <typename Command>

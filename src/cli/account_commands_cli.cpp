@@ -58,17 +58,8 @@ int usage(const char* line) {
     return 2;
 }
 
-// Runs the open command on the file; the account's table is then the current work area.
 std::optional<std::string> openAccount(const Arguments& arguments) {
-    const auto base = accounts::accountBasePath(arguments.file);
-    if (base && accounts::HASPASSWD(*base) &&
-        !(arguments.password && accounts::ISPASSWD(*base, *arguments.password))) {
-        support::POPMSG("Password non corretta.", 1);
-        return std::nullopt;
-    }
-    CommandLineWindows windows;
-    accounts::APRI(windows, arguments.file, arguments.password);
-    return windows.shown;
+    return openAccountFile(arguments.file, arguments.password);
 }
 
 std::string withoutTrailingBlanks(std::string_view bytes) {
@@ -80,13 +71,7 @@ std::string dateText(support::Date date) { return date.isEmpty() ? "" : date.toT
 
 void printMovements() {
     support::WorkArea& area = support::currentArea();
-    for (area.goTop(); !area.eof(); area.skip()) {
-        const support::RecordView r = area.record();
-        std::cout << dateText(r.date("DATA")) << '\t' << r.amount("IMPORTO").toPlainText() << '\t'
-                  << dateText(r.date("VALUTA")) << '\t' << withoutTrailingBlanks(r.text("CAUSALE"))
-                  << '\t' << withoutTrailingBlanks(r.text("ASSEGNO")) << '\t'
-                  << withoutTrailingBlanks(r.text("NOTE")) << '\n';
-    }
+    for (area.goTop(); !area.eof(); area.skip()) printMovement(area.record());
 }
 
 // Runs a command body under the error rule; the exit status of the command line.
@@ -102,6 +87,25 @@ int guarded(Body&& body) {
 }
 
 }  // namespace
+
+std::optional<std::string> openAccountFile(const std::string& file,
+                                           const std::optional<std::string>& password) {
+    const auto base = accounts::accountBasePath(file);
+    if (base && accounts::HASPASSWD(*base) && !(password && accounts::ISPASSWD(*base, *password))) {
+        support::POPMSG("Password non corretta.", 1);
+        return std::nullopt;
+    }
+    CommandLineWindows windows;
+    accounts::APRI(windows, file, password);
+    return windows.shown;
+}
+
+void printMovement(const support::RecordView& r) {
+    std::cout << dateText(r.date("DATA")) << '\t' << r.amount("IMPORTO").toPlainText() << '\t'
+              << dateText(r.date("VALUTA")) << '\t' << withoutTrailingBlanks(r.text("CAUSALE"))
+              << '\t' << withoutTrailingBlanks(r.text("ASSEGNO")) << '\t'
+              << withoutTrailingBlanks(r.text("NOTE")) << '\n';
+}
 
 int newAccountCommand(const std::vector<std::string>& arguments) {
     const auto parsed = parse(arguments, false, true);

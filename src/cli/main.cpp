@@ -9,6 +9,7 @@
 
 #include "cli/account_commands_cli.h"
 #include "cli/console_port.h"
+#include "cli/movement_command.h"
 #include "cli/print_balance_command.h"
 #include "movements/business_calendar.h"
 #include "movements/value_date.h"
@@ -94,6 +95,12 @@ const Command kCommands[] = {
      zup::cli::listCommand},
     {"saldo", "saldo FILE [--password P]",
      "Stampa il saldo del conto come lo mostra la finestra del conto.", zup::cli::balanceCommand},
+    {"movimento",
+     "movimento FILE --data GG/MM/AAAA --importo IMPORTO --causale NOME [--valuta GG/MM/AAAA] "
+     "[--assegno N] [--note TESTO] [--password P]",
+     "Aggiunge un movimento come lo registra la finestra \"Nuovo movimento\": importo positivo "
+     "all'italiana (1.234,50), segno e valuta dalla causale. Stampa il movimento come elenco.",
+     zup::cli::movementCommand},
     {"stampa", "stampa saldo FILE --pdf FILE.pdf [--password P]",
      "Scrive il prospetto del saldo in un file PDF.", printCommand},
     {"valuta", "valuta GG/MM/AAAA GIORNI",

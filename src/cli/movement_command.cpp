@@ -1,0 +1,200 @@
+#include "cli/movement_command.h"
+
+#include <iostream>
+#include <map>
+#include <optional>
+
+#include "accounts/account_files.h"
+#include "cli/account_commands_cli.h"
+#include "cli/console_port.h"
+#include "movements/categories.h"
+#include "movements/movement_entry.h"
+#include "movements/movement_form.h"
+#include "support/forms/field_format.h"
+#include "support/forms/form.h"
+#include "support/forms/form_view.h"
+#include "support/message_service.h"
+#include "support/storage/error_rule.h"
+#include "support/storage/errors.h"
+#include "support/storage/work_areas.h"
+#include "support/text_codec.h"
+
+namespace zup::cli {
+
+namespace {
+
+using support::Form;
+using support::FormControl;
+
+constexpr const char* kUsage =
+    "movimento FILE --data GG/MM/AAAA --importo IMPORTO --causale NOME [--valuta GG/MM/AAAA] "
+    "[--assegno N] [--note TESTO] [--password P]";
+
+struct MovementArguments {
+    std::string file{};
+    std::string date{};
+    std::string amount{};
+    std::string category{};
+    std::optional<std::string> valueDate{};
+    std::optional<std::string> cheque{};
+    std::optional<std::string> note{};
+    std::optional<std::string> password{};
+};
+
+std::optional<MovementArguments> parse(const std::vector<std::string>& arguments) {
+    MovementArguments parsed;
+    std::map<std::string, std::optional<std::string>*> options = {{"--valuta", &parsed.valueDate},
+                                                                  {"--assegno", &parsed.cheque},
+                                                                  {"--note", &parsed.note},
+                                                                  {"--password", &parsed.password}};
+    std::optional<std::string> date, amount, category;
+    options["--data"] = &date;
+    options["--importo"] = &amount;
+    options["--causale"] = &category;
+    for (std::size_t i = 0; i < arguments.size(); ++i) {
+        const std::string& a = arguments[i];
+        const auto option = options.find(a);
+        if (option != options.end() && i + 1 < arguments.size() && !*option->second)
+            *option->second = arguments[++i];
+        else if (parsed.file.empty() && !a.starts_with("--"))
+            parsed.file = a;
+        else
+            return std::nullopt;
+    }
+    if (parsed.file.empty() || !date || !amount || !category) return std::nullopt;
+    parsed.date = *date;
+    parsed.amount = *amount;
+    parsed.category = *category;
+    return parsed;
+}
+
+// The command line shows no form: the one form it is asked for is filled with the command's
+// values and confirmed, through the same rules as the dialog on screen.
+class SilentView : public support::FormView {
+  public:
+    void showControl(const FormControl&) override {}
+    void focusControl(const FormControl&) override {}
+    void placeCaret(const FormControl&, int) override {}
+    void reloadRows(const FormControl&) override {}
+    void showPage(const FormControl&, int) override {}
+    void paintNow() override {}
+    void closeForm(int) override {}
+};
+
+class FormFillingPort : public ConsolePort {
+  public:
+    explicit FormFillingPort(const MovementArguments& values) : values_(values) {}
+
+    int runForm(Form& form, support::FormPresenter& presenter) override {
+        // Shown again only after a write check failed: its message ends the command.
+        if (filled_) return 0;
+        filled_ = true;
+        SilentView view;
+        form.open(view, presenter);
+        if (fill(form)) form.userPress(support::kConfirmButton);
+        if (form.isOpen()) form.close(0);
+        return form.result();
+    }
+
+  private:
+    bool type(Form& form, int id, const std::string& text, const std::string& refusal) {
+        FormControl& field = form.control(id);
+        form.focus(field);
+        if (field.owner->userEdit(field, text)) return true;
+        support::POPMSG(refusal, 1);
+        return false;
+    }
+
+    // The cheque number goes in one key at a time, as typed into its field.
+    bool typeCheque(Form& form) {
+        FormControl& field = form.control(movements::kChequeField);
+        if (!values_.cheque || !field.enabled) return true;
+        form.focus(field);
+        std::string typed;
+        for (std::size_t at = 0; at < values_.cheque->size();) {
+            const std::size_t start = at;
+            support::nextCodePoint(*values_.cheque, at);
+            typed = field.shown + values_.cheque->substr(start, at - start);
+            if (!field.owner->userEdit(field, typed)) {
+                support::POPMSG("Numero di assegno troppo lungo: al massimo 12 cifre.", 1);
+                return false;
+            }
+        }
+        return true;
+    }
+
+    bool choose(Form& form) {
+        FormControl& list = form.control(movements::kCategoryField);
+        form.focus(list);
+        for (std::size_t i = 0; i < list.items.size(); ++i) {
+            if (support::trimRight(list.items[i]) == support::trimRight(values_.category)) {
+                list.owner->userSelect(list, static_cast<int>(i));
+                return true;
+            }
+        }
+        return false;
+    }
+
+    bool fill(Form& form) {
+        using namespace movements;
+        if (!type(form, kDateField, values_.date, "Data non valida.")) return false;
+        choose(form);
+        if (!type(form, kAmountField, values_.amount,
+                  "Importo non valido: " + values_.amount +
+                      ".;L'importo è positivo e al massimo 999.999,99."))
+            return false;
+        if (values_.valueDate &&
+            !type(form, kValueDateField, *values_.valueDate, "Data non valida."))
+            return false;
+        if (!typeCheque(form)) return false;
+        return !values_.note || type(form, kNoteField, *values_.note,
+                                     "Note troppo lunghe: al massimo 40 caratteri.");
+    }
+
+    const MovementArguments& values_;
+    bool filled_ = false;
+};
+
+bool knownCategory(const std::string& name) {
+    const movements::CategoryLists categories = movements::ACAUSALI();
+    if (!categories.complete) return false;
+    for (const movements::Category& c : categories.rows)
+        if (support::trimRight(c.name) == support::trimRight(name)) return true;
+    support::POPMSG(
+        "Causale sconosciuta: " + name + ".;Le causali sono quelle della tabella CAUSALI.DBF.", 1);
+    return false;
+}
+
+bool addMovement(const MovementArguments& values) {
+    if (!knownCategory(values.category)) return false;
+    const auto base = openAccountFile(values.file, values.password);
+    if (!base) return false;
+    const std::string alias = support::currentArea().alias();
+    bool written = false;
+    try {
+        written = movements::MOVIMENTO(true, *base);
+        if (written) printMovement(support::currentArea().record());
+    } catch (...) {
+        accounts::closeAccountTable(alias, *base);
+        throw;
+    }
+    accounts::closeAccountTable(alias, *base);
+    return written;
+}
+
+}  // namespace
+
+int movementCommand(const std::vector<std::string>& arguments) {
+    const auto parsed = parse(arguments);
+    if (!parsed) return -1;
+    FormFillingPort port(*parsed);
+    try {
+        bool written = false;
+        support::underErrorRule([&] { written = addMovement(*parsed); });
+        return written ? 0 : 1;
+    } catch (const support::AbortSignal&) {
+        return 1;
+    }
+}
+
+}  // namespace zup::cli
