@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <bit>
 #include <cctype>
 #include <cmath>
 #include <cstring>
@@ -94,31 +95,62 @@ std::string takeText(std::string_view& in, const std::string& file) {
     return text;
 }
 
-// Stable least-significant-digit radix sort on the head, sixteen bits at a time. Digits that no
-// two entries differ in are skipped, so a date key (century and year shared) takes two passes.
+// One stable counting pass per sixteen bits of `digit(entry)`, lowest digits first.
+template <typename Digit>
+void radixPasses(std::vector<BuildEntry>& entries, int bits, Digit&& digit) {
+    std::unique_ptr<BuildEntry[]> buffer(new BuildEntry[entries.size()]);
+    BuildEntry* from = entries.data();
+    BuildEntry* to = buffer.get();
+    for (int shift = 0; shift < bits; shift += 16) {
+        const int width = std::min(16, bits - shift);
+        std::vector<std::size_t> count(std::size_t{1} << width);
+        const std::uint64_t mask = (std::uint64_t{1} << width) - 1;
+        for (std::size_t i = 0; i < entries.size(); ++i)
+            ++count[(digit(from[i]) >> shift) & mask];
+        std::size_t sum = 0;
+        for (std::size_t& c : count)
+            sum += std::exchange(c, sum);
+        for (std::size_t i = 0; i < entries.size(); ++i)
+            to[count[(digit(from[i]) >> shift) & mask]++] = from[i];
+        std::swap(from, to);
+    }
+    if (from != entries.data()) std::copy(from, from + entries.size(), entries.data());
+}
+
+// Stable radix sort on the head. Only the bits in which the heads differ matter: they are
+// gathered, in order, into a short key (a date of one year differs in about fourteen bits), so
+// the usual case is one or two counting passes with a table that stays in the cache.
 void radixSortByHead(std::vector<BuildEntry>& entries) {
     if (entries.size() < 2) return;
     std::uint64_t all = ~std::uint64_t{0}, any = 0;
     for (const BuildEntry& e : entries)
         all &= e.head, any |= e.head;
     const std::uint64_t varying = all ^ any;
-    std::unique_ptr<BuildEntry[]> buffer(new BuildEntry[entries.size()]);
-    std::vector<std::size_t> count(std::size_t{1} << 16);
-    BuildEntry* from = entries.data();
-    BuildEntry* to = buffer.get();
-    for (int shift = 0; shift < 64; shift += 16) {
-        if (((varying >> shift) & 0xFFFF) == 0) continue;
-        std::fill(count.begin(), count.end(), 0);
-        for (std::size_t i = 0; i < entries.size(); ++i)
-            ++count[(from[i].head >> shift) & 0xFFFF];
-        std::size_t sum = 0;
-        for (std::size_t& c : count)
-            sum += std::exchange(c, sum);
-        for (std::size_t i = 0; i < entries.size(); ++i)
-            to[count[(from[i].head >> shift) & 0xFFFF]++] = from[i];
-        std::swap(from, to);
+    const int bits = std::popcount(varying);
+    if (bits > 32) {
+        radixPasses(entries, 64, [](const BuildEntry& e) { return e.head; });
+        return;
     }
-    if (from != entries.data()) std::copy(from, from + entries.size(), entries.data());
+    // gather[p][v]: the varying bits of value v in byte p (0 = most significant), in place.
+    std::array<std::array<std::uint32_t, 256>, 8> gather{};
+    int after = bits;
+    for (int p = 0; p < 8; ++p) {
+        const auto mask = static_cast<unsigned>((varying >> (56 - 8 * p)) & 0xFF);
+        after -= std::popcount(mask);
+        for (unsigned v = 0; v < 256; ++v) {
+            std::uint32_t packed = 0;
+            for (int bit = 7; bit >= 0; --bit)
+                if (mask >> bit & 1) packed = packed << 1 | (v >> bit & 1);
+            gather[static_cast<std::size_t>(p)][v] = packed << after;
+        }
+    }
+    for (BuildEntry& e : entries) {
+        std::uint32_t key = 0;
+        for (int p = 0; p < 8; ++p)
+            key |= gather[static_cast<std::size_t>(p)][(e.head >> (56 - 8 * p)) & 0xFF];
+        e.index = key;  // free while the keys have no tail
+    }
+    radixPasses(entries, bits, [](const BuildEntry& e) { return std::uint64_t{e.index}; });
 }
 
 }  // namespace

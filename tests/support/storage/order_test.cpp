@@ -1,3 +1,7 @@
+#include <algorithm>
+#include <cstdio>
+#include <random>
+
 #include "storage_fixture.h"
 #include "support/storage/errors.h"
 
@@ -90,6 +94,42 @@ TEST_F(Orders, KeysOfEveryKind) {
     port.answer(false);
     EXPECT_THROW(ORDBUILD("K", "X", "UPPER(NOTE)"), AbortSignal);
     EXPECT_EQ(exitCodes, std::vector<int>{1});
+}
+
+// Every way the build sorts (dates over a few years, wide-ranging numbers, long texts) gives what
+// a plain stable sort of the field values gives.
+TEST_F(Orders, LargeBuildsAgreeWithAStableSort) {
+    WorkArea& a = currentArea();
+    std::mt19937 random(3);
+    for (int i = 0; i < 3000; ++i) {
+        const Date day = *Date::fromYmd(2020, 1, 1) + static_cast<int>(random() % 2000);
+        const long cents = static_cast<long>(random() % 2000000000) - 1000000000;
+        appendRow({day.toStorage(), Amount::fromCents(cents / 1000).toPlainText(),
+                   std::string(1, static_cast<char>('a' + random() % 3)) +
+                       std::to_string(random() % 50)});
+    }
+    for (const char* field : {"DATA", "IMPORTO", "NOTE"}) {
+        std::vector<std::pair<std::string, std::uint32_t>> expected;
+        for (std::uint32_t r = 1; r <= a.lastRec(); ++r) {
+            a.goTo(r);
+            std::string key(a.record().text(field));
+            if (std::string(field) == "IMPORTO") {
+                char sortable[32];
+                std::snprintf(
+                    sortable, sizeof sortable, "%020lld",
+                    static_cast<long long>(a.record().amount(field).cents()) + 100000000000LL);
+                key = sortable;
+            }
+            expected.emplace_back(key, r);
+        }
+        std::stable_sort(expected.begin(), expected.end(),
+                         [](const auto& x, const auto& y) { return x.first < y.first; });
+        std::vector<std::uint32_t> order;
+        for (const auto& e : expected)
+            order.push_back(e.second);
+        ORDBUILD("BIG", field, field);
+        EXPECT_EQ(walk(), order) << field;
+    }
 }
 
 TEST_F(Orders, UniqueOrderKeepsTheFirstRecordOfEachKey) {
