@@ -3,8 +3,9 @@
 // The table layer the rest of the program calls: opening, creating and closing tables, locks
 // that wait instead of failing, appends and deletions, orders and views. Everything acts on the
 // current work area (work_areas.h) unless a file or alias is named. Run-time errors of files and
-// tables go through the error rule (error_rule.h): callers see AbortSignal after the user has
-// been told, never a raw file error.
+// tables inside these functions go through the error rule (error_rule.h): callers see
+// AbortSignal after the user has been told, never a raw file error. The WorkArea methods used
+// for record and field access throw DbError instead; a caller runs them under underErrorRule.
 
 #include <cstdint>
 #include <optional>
