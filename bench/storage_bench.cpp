@@ -179,14 +179,14 @@ class RatioReporter : public benchmark::ConsoleReporter {
   public:
     void ReportRuns(const std::vector<Run>& runs) override {
         for (const Run& run : runs)
-            times[run.benchmark_name()] = run.GetAdjustedRealTime();
+            times[run.benchmark_name()] = run.GetAdjustedCPUTime();
         ConsoleReporter::ReportRuns(runs);
     }
     std::map<std::string, double> times;
 };
 
 void printRatios(const std::map<std::string, double>& t) {
-    std::printf("\nRatios to the baseline of the same size (time unit of each run):\n");
+    std::printf("\nRatios of CPU time (user and kernel) to the baseline of the same size:\n");
     for (std::int64_t n : kSizes) {
         const std::string s = "/" + std::to_string(n);
         const double base = t.at("Baseline" + s);
