@@ -60,7 +60,10 @@ support::FormTemplate buildListForm() {
     };
 }
 
-support::WorkArea& table() {
+// The category table's work area, selected: windows repainted while the dialog is up select
+// their own tables, and the table layer's operations act on the selected one.
+support::WorkArea& table(int area) {
+    support::SELECT(area);
     return support::currentArea();
 }
 
@@ -68,14 +71,14 @@ int offsetOf(const support::RecordView& record) {
     return static_cast<int>(std::lround(record.number("VALUTA")));
 }
 
-bool hasCurrentRow() {
-    return table().rowOfCurrent().has_value();
+bool hasCurrentRow(int area) {
+    return table(area).rowOfCurrent().has_value();
 }
 
 // The add/edit dialog until it is abandoned, or confirmed with the table's folder fit for
 // writing.
-bool categoryConfirmed(Form& form) {
-    const std::string drive = support::driveOf(table().tablePath());
+bool categoryConfirmed(Form& form, int area) {
+    const std::string drive = support::driveOf(table(area).tablePath());
     support::FormPresenter presenter;
     for (;;) {
         if (support::userPort().runForm(form, presenter) != 1) return false;
@@ -83,8 +86,8 @@ bool categoryConfirmed(Form& form) {
     }
 }
 
-void storeCategory(const Form& form, bool adding) {
-    support::WorkArea& area = table();
+void storeCategory(const Form& form, bool adding, int number) {
+    support::WorkArea& area = table(number);
     if (adding) {
         support::DBAPP();
     } else {
@@ -101,15 +104,15 @@ void storeCategory(const Form& form, bool adding) {
     });
 }
 
-void CAUSALE(bool adding) {
-    support::WorkArea& area = table();
+void CAUSALE(bool adding, int number) {
+    support::WorkArea& area = table(number);
     const int nameField = area.record().require("CAUSALE");
     Form form(categoryForm(adding, area.fields()[static_cast<std::size_t>(nameField)].width));
     if (adding) {
         form.setValue(kCategoryOffsetField, support::Numeric(0));
         form.setValue(kCategoryDirectionField, std::string("DARE"));
     } else {
-        if (!hasCurrentRow()) return;
+        if (!hasCurrentRow(number)) return;
         const support::RecordView record = area.record();
         form.setValue(kCategoryNameField, support::cp1252ToUtf8(record.text("CAUSALE")));
         form.setValue(kCategoryOffsetField, support::Numeric(offsetOf(record)));
@@ -117,7 +120,7 @@ void CAUSALE(bool adding) {
                       std::string(support::trimRight(support::cp1252ToUtf8(record.text("TIPO")))));
     }
     form.control(kCategoryDirectionField).items = {"DARE", "AVERE"};
-    if (categoryConfirmed(form)) storeCategory(form, adding);
+    if (categoryConfirmed(form, number)) storeCategory(form, adding, number);
 }
 
 // Closes the table whatever the dialog ended with, packing it first, and selects again the
@@ -197,12 +200,12 @@ support::FormTemplate categoryForm(bool adding, int nameWidth) {
 }
 
 int CategoryRows::rowCount() const {
-    const support::WorkArea& area = table();
+    const support::WorkArea& area = table(area_);
     return area.used() ? static_cast<int>(area.keyCount()) : 0;
 }
 
 std::string CategoryRows::cellText(int row, int column) const {
-    support::WorkArea& area = table();
+    support::WorkArea& area = table(area_);
     const bool atEnd = area.eof();
     const std::uint32_t current = area.recno();
     area.goTo(area.recnoAtRow(static_cast<std::size_t>(row)));
@@ -224,20 +227,23 @@ void CategoriesPresenter::onInit(Form& form) {
 }
 
 void CategoriesPresenter::onButton(Form& form, int id) {
-    if (id == kAddCategoryButton) CAUSALE(true);
-    if (id == kEditCategoryButton) CAUSALE(false);
-    if (id == kDeleteCategoryButton) support::DELREC();
+    if (id == kAddCategoryButton) CAUSALE(true, area_);
+    if (id == kEditCategoryButton) CAUSALE(false, area_);
+    if (id == kDeleteCategoryButton) {
+        table(area_);
+        support::DELREC();
+    }
     if (id >= kAddCategoryButton && id <= kDeleteCategoryButton) redrawList(form);
 }
 
 void CategoriesPresenter::onActivate(Form& form, support::FormControl&) {
-    if (!hasCurrentRow()) return;
-    CAUSALE(false);
+    if (!hasCurrentRow(area_)) return;
+    CAUSALE(false, area_);
     redrawList(form);
 }
 
 void CategoriesPresenter::onRowChanged(Form&, support::FormControl& browse) {
-    support::WorkArea& area = table();
+    support::WorkArea& area = table(area_);
     if (browse.current >= 0 && browse.current < rows_.rowCount())
         area.goTo(area.recnoAtRow(static_cast<std::size_t>(browse.current)));
 }
@@ -245,15 +251,16 @@ void CategoriesPresenter::onRowChanged(Form&, support::FormControl& browse) {
 std::optional<int> CategoriesPresenter::onTypeAhead(Form&, support::FormControl&,
                                                     char32_t character) {
     if (character < 32 || character > 126) return std::nullopt;
+    table(area_);
     support::KEYLOCATE(*this, static_cast<int>(character), "CAUSALE");
-    const auto row = table().rowOfCurrent();
+    const auto row = table(area_).rowOfCurrent();
     if (!row) return std::nullopt;
     return static_cast<int>(*row);
 }
 
 void CategoriesPresenter::redrawList(Form& form) {
     form.reloadRows(kCategoryList);
-    const auto row = table().rowOfCurrent();
+    const auto row = table(area_).rowOfCurrent();
     form.setCurrentRow(kCategoryList, row ? static_cast<int>(*row) : -1);
     form.setEnabled(form.control(kEditCategoryButton), row.has_value());
     form.setEnabled(form.control(kDeleteCategoryButton), row.has_value());
@@ -270,9 +277,10 @@ void CAUSALI() {
     support::DBOPEN(true, file, open.alias());
     support::ORDCONDSET({.conditionText = "!DELETED()"});
     support::ORDBUILD(support::sessionFolder() + support::GETNEWFNAME(), "", ".T.");
-    table().goTop();
+    const int area = support::currentAreaNumber();
+    support::currentArea().goTop();
     Form form(categoriesForm());
-    CategoriesPresenter presenter;
+    CategoriesPresenter presenter(area);
     support::userPort().runForm(form, presenter);
 }
 

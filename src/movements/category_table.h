@@ -34,16 +34,21 @@ support::FormTemplate categoryForm(bool adding, int nameWidth);
 // and removes the deleted rows when it closes.
 void CAUSALI();
 
-// The rows of the open category table (the current work area), in record order.
+// The rows of the category table open in work area `area`, in record order.
 class CategoryRows : public support::BrowseSource {
   public:
+    explicit CategoryRows(int area) : area_(area) {}
     int rowCount() const override;
     std::string cellText(int row, int column) const override;
+
+  private:
+    int area_;
 };
 
-// The reactions of form "CAUSALI".
+// The reactions of form "CAUSALI" on the category table open in work area `area`.
 class CategoriesPresenter : public support::FormPresenter, private support::BrowseHook {
   public:
+    explicit CategoriesPresenter(int area) : rows_(area), area_(area) {}
     void onInit(support::Form& form) override;
     void onButton(support::Form& form, int id) override;
     void onActivate(support::Form& form, support::FormControl& browse) override;
@@ -56,6 +61,7 @@ class CategoriesPresenter : public support::FormPresenter, private support::Brow
     void redrawList(support::Form& form);
 
     CategoryRows rows_;
+    int area_;
 };
 
 }  // namespace zup::movements

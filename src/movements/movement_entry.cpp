@@ -55,12 +55,15 @@ std::vector<std::string> categoryNames(const std::vector<Category>& categories) 
 }
 
 // Steps 3 to 6: the form until it is abandoned, or confirmed with the drive fit for writing.
+// Windows repainted while the form is up select their own tables: the account's is selected
+// again before each use.
 bool confirmed(Form& form, MovementPresenter& presenter, const std::string& basePath,
-               const std::vector<Category>& categories) {
+               const std::vector<Category>& categories, int accountArea) {
     const std::string drive = support::driveOf(basePath);
     for (;;) {
         form.setItems(kCategoryField, categoryNames(categories));
         form.setItems(kChequeField, ALIBRETTI(basePath));
+        support::SELECT(accountArea);
         form.setItems(kNoteField, ANOTE());
         if (support::userPort().runForm(form, presenter) != 1) return false;
         if (!support::ISPROTECTED(drive) && !support::ISFULL(drive)) return true;
@@ -80,7 +83,8 @@ void store(support::WorkArea& area, const Form& form, bool moneyOut, support::Da
 }
 
 void write(bool newMovement, const Form& form, const MovementWorking& working,
-           const std::vector<Category>& categories) {
+           const std::vector<Category>& categories, int accountArea) {
+    support::SELECT(accountArea);
     support::WorkArea& area = support::currentArea();
     support::Date date = form.date(kDateField);
     support::Date valueDate = form.date(kValueDateField);
@@ -105,6 +109,7 @@ bool MOVIMENTO(bool newMovement, const std::string& basePath) {
     const CategoryLists categories = ACAUSALI();
     if (!categories.complete) return false;
     if (!support::ISREADY(support::driveOf(basePath))) return false;
+    const int accountArea = support::currentAreaNumber();
     support::WorkArea& area = support::currentArea();
     Form form(movementForm(newMovement));
     MovementWorking working;
@@ -119,8 +124,8 @@ bool MOVIMENTO(bool newMovement, const std::string& basePath) {
         startFromRecord(form, working, area.record());
     }
     MovementPresenter presenter(categories.rows, working, working.moneyOut);
-    if (!confirmed(form, presenter, basePath, categories.rows)) return false;
-    write(newMovement, form, working, categories.rows);
+    if (!confirmed(form, presenter, basePath, categories.rows, accountArea)) return false;
+    write(newMovement, form, working, categories.rows, accountArea);
     return true;
 }
 

@@ -194,4 +194,26 @@ TEST_F(CategoryTable, AMissingTableIsReported) {
     EXPECT_EQ(zup::support::currentAreaNumber(), 4);
 }
 
+// An account window repainting its balance selects its table while the dialog is up; the
+// dialog's rows and commands stay on the category table.
+TEST_F(CategoryTable, AnotherTableSelectedWhileTheDialogIsUpGetsNothing) {
+    openAccount();
+    const int accountArea = zup::support::currentAreaNumber();
+    port_.playForm(FormScript()
+                       .inspect([&](Form&) { zup::support::SELECT(accountArea); })
+                       .press(kAddCategoryButton)
+                       .inspect([&](Form& form) {
+                           zup::support::SELECT(accountArea);
+                           EXPECT_EQ(shownRows(form).size(), 6u);
+                           form.userTypeAhead(form.control(kCategoryList), U'p');
+                           EXPECT_EQ(currentRow(form), 0);
+                       })
+                       .press(201));
+    port_.playForm(FormScript().type(kCategoryNameField, "Giroconto").press(201));
+    CAUSALI();
+    EXPECT_EQ(names().back(), "Giroconto");
+    EXPECT_EQ(zup::support::area(accountArea).lastRec(), 0u);
+    EXPECT_EQ(zup::support::currentAreaNumber(), accountArea);
+}
+
 }  // namespace

@@ -434,4 +434,21 @@ TEST_F(MovementEntry, AccentedTextsSurviveTheFile) {
                          .press(201)));
 }
 
+// Another account window repainting its balance while the form is up selects its own table;
+// the movement still goes to the account it was entered for.
+TEST_F(MovementEntry, AnotherTableSelectedWhileTheFormIsUpGetsNothing) {
+    const std::string first = base_;
+    const std::string firstAlias = accountAlias_;
+    openAccount("ALTRO");
+    const int other = zup::support::currentAreaNumber();
+    zup::support::SELECT(zup::support::areaNumberOf(firstAlias));
+    ASSERT_TRUE(add(FormScript()
+                        .type(kAmountField, "5")
+                        .inspect([&](Form&) { zup::support::SELECT(other); })
+                        .press(201)));
+    EXPECT_EQ(zup::support::area(other).lastRec(), 0u);
+    zup::support::SELECT(zup::support::areaNumberOf(firstAlias));
+    EXPECT_EQ(all().size(), 1u);
+}
+
 }  // namespace
