@@ -60,9 +60,9 @@ support::FormTemplate buildListForm() {
     };
 }
 
-// The category table's work area, selected: windows repainted while the dialog is up select
-// their own tables, and the table layer's operations act on the selected one.
-support::WorkArea& table(int area) {
+// Selects the category table's work area for the table layer's operations, which act on the
+// selected one: windows repainted while the dialog is up select their own tables.
+support::WorkArea& selected(int area) {
     support::SELECT(area);
     return support::currentArea();
 }
@@ -72,13 +72,13 @@ int offsetOf(const support::RecordView& record) {
 }
 
 bool hasCurrentRow(int area) {
-    return table(area).rowOfCurrent().has_value();
+    return support::area(area).rowOfCurrent().has_value();
 }
 
 // The add/edit dialog until it is abandoned, or confirmed with the table's folder fit for
 // writing.
 bool categoryConfirmed(Form& form, int area) {
-    const std::string drive = support::driveOf(table(area).tablePath());
+    const std::string drive = support::driveOf(support::area(area).tablePath());
     support::FormPresenter presenter;
     for (;;) {
         if (support::userPort().runForm(form, presenter) != 1) return false;
@@ -87,7 +87,7 @@ bool categoryConfirmed(Form& form, int area) {
 }
 
 void storeCategory(const Form& form, bool adding, int number) {
-    support::WorkArea& area = table(number);
+    support::WorkArea& area = selected(number);
     if (adding) {
         support::DBAPP();
     } else {
@@ -105,7 +105,7 @@ void storeCategory(const Form& form, bool adding, int number) {
 }
 
 void CAUSALE(bool adding, int number) {
-    support::WorkArea& area = table(number);
+    support::WorkArea& area = support::area(number);
     const int nameField = area.record().require("CAUSALE");
     Form form(categoryForm(adding, area.fields()[static_cast<std::size_t>(nameField)].width));
     if (adding) {
@@ -200,12 +200,12 @@ support::FormTemplate categoryForm(bool adding, int nameWidth) {
 }
 
 int CategoryRows::rowCount() const {
-    const support::WorkArea& area = table(area_);
+    const support::WorkArea& area = support::area(area_);
     return area.used() ? static_cast<int>(area.keyCount()) : 0;
 }
 
 std::string CategoryRows::cellText(int row, int column) const {
-    support::WorkArea& area = table(area_);
+    support::WorkArea& area = support::area(area_);
     const bool atEnd = area.eof();
     const std::uint32_t current = area.recno();
     area.goTo(area.recnoAtRow(static_cast<std::size_t>(row)));
@@ -230,7 +230,7 @@ void CategoriesPresenter::onButton(Form& form, int id) {
     if (id == kAddCategoryButton) CAUSALE(true, area_);
     if (id == kEditCategoryButton) CAUSALE(false, area_);
     if (id == kDeleteCategoryButton) {
-        table(area_);
+        selected(area_);
         support::DELREC();
     }
     if (id >= kAddCategoryButton && id <= kDeleteCategoryButton) redrawList(form);
@@ -243,7 +243,7 @@ void CategoriesPresenter::onActivate(Form& form, support::FormControl&) {
 }
 
 void CategoriesPresenter::onRowChanged(Form&, support::FormControl& browse) {
-    support::WorkArea& area = table(area_);
+    support::WorkArea& area = support::area(area_);
     if (browse.current >= 0 && browse.current < rows_.rowCount())
         area.goTo(area.recnoAtRow(static_cast<std::size_t>(browse.current)));
 }
@@ -251,16 +251,16 @@ void CategoriesPresenter::onRowChanged(Form&, support::FormControl& browse) {
 std::optional<int> CategoriesPresenter::onTypeAhead(Form&, support::FormControl&,
                                                     char32_t character) {
     if (character < 32 || character > 126) return std::nullopt;
-    table(area_);
+    selected(area_);
     support::KEYLOCATE(*this, static_cast<int>(character), "CAUSALE");
-    const auto row = table(area_).rowOfCurrent();
+    const auto row = support::area(area_).rowOfCurrent();
     if (!row) return std::nullopt;
     return static_cast<int>(*row);
 }
 
 void CategoriesPresenter::redrawList(Form& form) {
     form.reloadRows(kCategoryList);
-    const auto row = table(area_).rowOfCurrent();
+    const auto row = support::area(area_).rowOfCurrent();
     form.setCurrentRow(kCategoryList, row ? static_cast<int>(*row) : -1);
     form.setEnabled(form.control(kEditCategoryButton), row.has_value());
     form.setEnabled(form.control(kDeleteCategoryButton), row.has_value());
