@@ -26,7 +26,13 @@ FormDialog::FormDialog(support::Form& form, support::FormPresenter& presenter, Q
     setFont(dialogFont(form.layout()));
     setFixedSize(units_.toPixels(form.layout().width, form.layout().height));
     buildControls(form, this);
-    form.open(*this, presenter);
+    try {
+        form.open(*this, presenter);
+    } catch (...) {
+        destroying_ = true;  // no destructor runs for a dialog that was never built
+        if (form.isOpen()) form.close(0);
+        throw;
+    }
 }
 
 FormDialog::~FormDialog() {
@@ -57,9 +63,25 @@ void FormDialog::watchFocus(QWidget* widget, support::FormControl& control) {
 bool FormDialog::eventFilter(QObject* watched, QEvent* event) {
     if (event->type() == QEvent::FocusIn && form_.isOpen()) {
         const auto found = focusOwners_.find(watched);
-        if (found != focusOwners_.end()) found->second->owner->userFocus(*found->second);
+        if (found != focusOwners_.end()) {
+            try {
+                found->second->owner->userFocus(*found->second);
+            } catch (...) {
+                abandon(this, std::current_exception());
+            }
+        }
     }
     return QDialog::eventFilter(watched, event);
+}
+
+void FormDialog::abandon(QWidget* widget, std::exception_ptr error) {
+    auto* dialog = qobject_cast<FormDialog*>(widget->window());
+    if (!dialog) std::rethrow_exception(error);
+    if (!dialog->failure_) dialog->failure_ = error;
+    if (dialog->form_.isOpen())
+        dialog->form_.close(0);
+    else
+        dialog->done(0);
 }
 
 QWidget* FormDialog::widgetFor(int id) const {
@@ -108,12 +130,17 @@ void FormDialog::reject() {
         QDialog::reject();
         return;
     }
-    form_.userClose();
+    try {
+        form_.userClose();
+    } catch (...) {
+        abandon(this, std::current_exception());
+    }
 }
 
 int runFormDialog(support::Form& form, support::FormPresenter& presenter, QWidget* parent) {
     FormDialog dialog(form, presenter, parent);
     dialog.exec();
+    if (dialog.failure()) std::rethrow_exception(dialog.failure());
     return form.result();
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QDialog>
+#include <exception>
 #include <unordered_map>
 
 #include "support/forms/form.h"
@@ -20,6 +21,11 @@ class FormDialog : public QDialog, public support::FormView {
   public:
     FormDialog(support::Form& form, support::FormPresenter& presenter, QWidget* parent = nullptr);
     ~FormDialog() override;
+
+    // Closes the dialog that holds `widget` because a reaction of its form failed; the error
+    // comes out of runFormDialog once the dialog is down.
+    static void abandon(QWidget* widget, std::exception_ptr error);
+    std::exception_ptr failure() const { return failure_; }
 
     // The widget that shows the control with this id (folder pages included).
     QWidget* widgetFor(int id) const;
@@ -46,6 +52,7 @@ class FormDialog : public QDialog, public support::FormView {
     std::unordered_map<const support::FormControl*, QWidget*> widgets_;
     std::unordered_map<const QObject*, support::FormControl*> focusOwners_;
     bool destroying_ = false;
+    std::exception_ptr failure_;
 };
 
 // Shows a form in a modal dialog until it closes; the form's result.

@@ -15,6 +15,7 @@
 #include "support/forms/browse_source.h"
 #include "ui/browse_view.h"
 #include "ui/dialog_units.h"
+#include "ui/form_dialog.h"
 #include "ui/icons.h"
 #include "ui/picture_edit.h"
 
@@ -43,6 +44,18 @@ QString qt(const std::string& text) {
     return QString::fromStdString(text);
 }
 
+// Runs what the user's action sets off in the form; an exception (the error rule's abort) is
+// handed to the dialog, which closes and passes it on to the code that showed the form, since
+// it must not cross Qt's event loop.
+template <typename Reaction>
+void react(QWidget* widget, Reaction reaction) {
+    try {
+        reaction();
+    } catch (...) {
+        FormDialog::abandon(widget, std::current_exception());
+    }
+}
+
 Qt::Alignment labelAlignment(support::Alignment alignment) {
     switch (alignment) {
         case support::Alignment::Center:
@@ -57,8 +70,10 @@ Qt::Alignment labelAlignment(support::Alignment alignment) {
 QWidget* createEdit(FormControl& control, QWidget* parent) {
     auto* edit = new PictureEdit(*control.layout, parent);
     QObject::connect(edit, &QLineEdit::textEdited, edit, [edit, &control] {
-        if (!control.owner->userEdit(control, edit->fieldText().toStdString()))
-            edit->showText(qt(control.shown));
+        react(edit, [&] {
+            if (!control.owner->userEdit(control, edit->fieldText().toStdString()))
+                edit->showText(qt(control.shown));
+        });
     });
     return edit;
 }
@@ -68,9 +83,12 @@ QWidget* createComboBox(FormControl& control, QWidget* parent, const QRect& area
     // The template's rectangle includes the open list; the closed box keeps its own height.
     const int itemHeight = std::max(combo->fontMetrics().height(), 1);
     combo->setMaxVisibleItems(std::max(5, area.height() / itemHeight));
-    QObject::connect(combo, &QComboBox::activated, combo,
-                     [&control](int item) { control.owner->userSelect(control, item); });
-    combo->onPopupHidden = [&control] { control.owner->userDropDownClosed(control); };
+    QObject::connect(combo, &QComboBox::activated, combo, [combo, &control](int item) {
+        react(combo, [&] { control.owner->userSelect(control, item); });
+    });
+    combo->onPopupHidden = [combo, &control] {
+        react(combo, [&] { control.owner->userDropDownClosed(control); });
+    };
     if (control.kind() == ControlKind::EditableDropDown) {
         combo->setEditable(true);
         combo->setInsertPolicy(QComboBox::NoInsert);
@@ -89,14 +107,16 @@ QWidget* createBrowse(FormControl& control, QWidget* parent) {
     auto* browse = new BrowseView(parent);
     browse->setColumns(control.layout->columns);
     browse->setSource(control.source);
-    browse->typeAhead = [&control](char32_t character) -> std::optional<int> {
-        control.owner->userTypeAhead(control, character);
+    browse->typeAhead = [browse, &control](char32_t character) -> std::optional<int> {
+        react(browse, [&] { control.owner->userTypeAhead(control, character); });
         return std::nullopt;  // the form has moved the row already
     };
-    QObject::connect(browse, &BrowseView::rowActivated, browse,
-                     [&control] { control.owner->userActivate(control); });
-    QObject::connect(browse, &BrowseView::currentRowChanged, browse,
-                     [&control](int row) { control.owner->userRowChanged(control, row); });
+    QObject::connect(browse, &BrowseView::rowActivated, browse, [browse, &control] {
+        react(browse, [&] { control.owner->userActivate(control); });
+    });
+    QObject::connect(browse, &BrowseView::currentRowChanged, browse, [browse, &control](int row) {
+        react(browse, [&] { control.owner->userRowChanged(control, row); });
+    });
     return browse;
 }
 
@@ -114,8 +134,9 @@ QWidget* createButton(FormControl& control, QWidget* parent) {
     auto* button = new QPushButton(qt(control.layout->caption), parent);
     button->setAutoDefault(control.layout->defaultButton);
     button->setDefault(control.layout->defaultButton);
-    QObject::connect(button, &QPushButton::clicked, button,
-                     [&control] { control.owner->userPress(control.id()); });
+    QObject::connect(button, &QPushButton::clicked, button, [button, &control] {
+        react(button, [&] { control.owner->userPress(control.id()); });
+    });
     return button;
 }
 
@@ -128,8 +149,9 @@ QWidget* createRadio(FormControl& control, QWidget* parent) {
         group->setObjectName(groupName);
     }
     group->addButton(radio);
-    QObject::connect(radio, &QRadioButton::clicked, radio,
-                     [&control] { control.owner->userCheck(control); });
+    QObject::connect(radio, &QRadioButton::clicked, radio, [radio, &control] {
+        react(radio, [&] { control.owner->userCheck(control); });
+    });
     return radio;
 }
 

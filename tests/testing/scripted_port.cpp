@@ -209,6 +209,14 @@ int ScriptedPort::runForm(Form& form, support::FormPresenter& presenter) {
     const FormScript script = std::move(forms_.front());
     forms_.pop_front();
     SilentView view;
+    // A reaction that throws (the error rule's abort) leaves the form closed, never attached
+    // to a view that is gone.
+    struct CloseOnExit {
+        Form& form;
+        ~CloseOnExit() {
+            if (form.isOpen()) form.close(0);
+        }
+    } closeOnExit{form};
     form.open(view, presenter);
     script.play(form);
     if (form.isOpen()) {

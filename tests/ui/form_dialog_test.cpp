@@ -4,7 +4,11 @@
 
 #include <QClipboard>
 #include <QComboBox>
+#include <QGroupBox>
+#include <QLabel>
+#include <QPlainTextEdit>
 #include <QPushButton>
+#include <QRadioButton>
 #include <QTabWidget>
 
 #include "support/forms/combo_blanking.h"
@@ -210,6 +214,68 @@ TEST_F(FormDialogTest, DisabledComboBoxIsBlankAndGetsItsTextBack) {
     EXPECT_EQ(form.text(105), "1234001");
 }
 
+TEST(FormDialogKinds, FramesRadiosBitmapsLabelsAndTextBlocks) {
+    ScriptedPort port;
+    FormTemplate layout{.name = "VARI", .caption = "Vari", .width = 220, .height = 150};
+    layout.controls = {
+        {.kind = ControlKind::GroupFrame,
+         .caption = "Intervallo di stampa",
+         .rect = {5, 5, 120, 50}},
+        {.id = 102,
+         .kind = ControlKind::RadioButton,
+         .caption = "Tutte",
+         .rect = {10, 17, 60, 10},
+         .variable = "nRange"},
+        {.id = 103,
+         .kind = ControlKind::RadioButton,
+         .caption = "Selezione",
+         .rect = {10, 32, 60, 10},
+         .variable = "nRange"},
+        {.id = 104, .kind = ControlKind::Bitmap, .caption = "VELT", .rect = {140, 5, 32, 32}},
+        {.id = 105, .kind = ControlKind::Label, .rect = {140, 45, 70, 10}, .variable = "cVer"},
+        {.id = 106,
+         .kind = ControlKind::MultiLineText,
+         .rect = {5, 60, 210, 60},
+         .font = {.family = "Courier New", .points = 10}},
+        {.id = 201,
+         .kind = ControlKind::PushButton,
+         .caption = "&Chiudi",
+         .rect = {5, 130, 50, 14}},
+    };
+    Form form(layout);
+    form.setValue(102, true);
+    form.setValue(105, std::string("Versione: 1.43"));
+    form.setValue(106, std::string("SALDO      1.234,56\r\nTOTALE     9.999,00"));
+    FormPresenter presenter;
+    FormDialog dialog(form, presenter);
+    ASSERT_TRUE(zup::testing::showActive(dialog));
+
+    auto* all = static_cast<QRadioButton*>(dialog.widgetFor(102));
+    auto* range = static_cast<QRadioButton*>(dialog.widgetFor(103));
+    EXPECT_TRUE(all->isChecked());
+    QTest::mouseClick(range, Qt::LeftButton);
+    EXPECT_TRUE(range->isChecked());
+    EXPECT_FALSE(all->isChecked());
+    EXPECT_TRUE(form.checked(103));
+    EXPECT_FALSE(form.checked(102));
+    EXPECT_TRUE(form.modified);
+    EXPECT_EQ(dialog.findChild<QGroupBox*>()->title(), "Intervallo di stampa");
+
+    auto* bitmap = static_cast<QLabel*>(dialog.widgetFor(104));
+    EXPECT_FALSE(bitmap->pixmap().isNull());
+    auto* version = static_cast<QLabel*>(dialog.widgetFor(105));
+    EXPECT_EQ(version->text(), "Versione: 1.43");
+    form.setValue(105, std::string("Versione: 1.44"));
+    REFRESHALL(form);
+    EXPECT_EQ(version->text(), "Versione: 1.44");
+
+    auto* text = static_cast<QPlainTextEdit*>(dialog.widgetFor(106));
+    EXPECT_EQ(text->toPlainText(), "SALDO      1.234,56\nTOTALE     9.999,00");
+    EXPECT_TRUE(text->isReadOnly());
+    EXPECT_EQ(text->verticalScrollBarPolicy(), Qt::ScrollBarAlwaysOn);
+    EXPECT_TRUE(QFontInfo(text->font()).fixedPitch());
+}
+
 TEST(FormDialogFolder, FailingFieldBringsItsPageToTheFront) {
     ScriptedPort port;
     Form form(zup::testing::sampleFolderForm());
@@ -240,6 +306,26 @@ TEST(FormDialogPort, RunsModallyThroughTheUserPort) {
     EXPECT_EQ(userPort().runForm(form, presenter), 1);
     EXPECT_EQ(form.date(101), *Date::fromYmd(2024, 4, 5));
     EXPECT_EQ(form.number(102).roundedUnits(2), 700);
+}
+
+TEST(FormDialogPort, AFailingReactionClosesTheDialogAndReachesTheCaller) {
+    zup::ui::QtUserPort port;
+    class Failing : public FormPresenter {
+      public:
+        void onChange(Form&, FormControl& control) override {
+            if (control.id() == 106) throw std::runtime_error("abbandono");
+        }
+    };
+    Form form(zup::testing::sampleEntryForm(false));
+    Failing presenter;
+    zup::testing::whenModalShows([](QWidget* modal) {
+        QWidget* note = static_cast<FormDialog*>(modal)->widgetFor(106);
+        note->setFocus();
+        QTest::keyClicks(note, "x");
+    });
+    EXPECT_THROW(userPort().runForm(form, presenter), std::runtime_error);
+    EXPECT_FALSE(form.isOpen());
+    EXPECT_EQ(QApplication::activeModalWidget(), nullptr);
 }
 
 }  // namespace

@@ -2,6 +2,7 @@
 
 #include "support/forms/field_format.h"
 #include "support/forms/form.h"
+#include "support/forms/reentry_guard.h"
 #include "support/message_service.h"
 
 namespace zup::support {
@@ -9,17 +10,6 @@ namespace zup::support {
 namespace {
 
 bool closeCheckRunning = false;
-
-class Guard {
-  public:
-    explicit Guard(bool& flag) : flag_(flag) { flag_ = true; }
-    ~Guard() { flag_ = false; }
-    Guard(const Guard&) = delete;
-    Guard& operator=(const Guard&) = delete;
-
-  private:
-    bool& flag_;
-};
 
 bool anyPageModified(const Form& form) {
     for (const FormControl& control : form.controls())
@@ -77,7 +67,7 @@ bool confirmValues(Form& form) {
 
 bool VALID(Form& form, bool ask) {
     if (closeCheckRunning) return false;
-    Guard guard(closeCheckRunning);
+    ReentryGuard guard(closeCheckRunning);
     if (form.marker == 1) return confirmValues(form);
     return confirmAbandon(form, ask);
 }

@@ -2,6 +2,7 @@
 
 #include "support/forms/field_format.h"
 #include "support/forms/form.h"
+#include "support/forms/reentry_guard.h"
 
 namespace zup::support {
 
@@ -43,12 +44,11 @@ bool needsRedisplay(const FormControl& control) {
 
 void REFRESHALL(Form& form) {
     if (refreshRunning) return;
-    refreshRunning = true;
+    ReentryGuard guard(refreshRunning);
     for (FormControl& control : form.controls()) {
         if (control.kind() == ControlKind::BrowseList || !control.isBound()) continue;
         if (needsRedisplay(control)) form.display(control);
     }
-    refreshRunning = false;
 }
 
 }  // namespace zup::support

@@ -189,4 +189,19 @@ TEST(FormBrowse, RowsActivationAndTypeAheadReachThePresenter) {
     EXPECT_EQ(view.reloaded, std::vector<int>{101});
 }
 
+TEST(FormPlayback, AFailingReactionLeavesTheFormClosed) {
+    zup::testing::ScriptedPort port;
+    class Failing : public FormPresenter {
+      public:
+        void onButton(Form&, int) override { throw std::runtime_error("abbandono"); }
+    };
+    FormTemplate list = zup::testing::sampleEntryForm(false);
+    list.entry = false;
+    Form form(list);
+    Failing presenter;
+    port.playForm(zup::testing::FormScript().press(kCancelButton));
+    EXPECT_THROW(port.runForm(form, presenter), std::runtime_error);
+    EXPECT_FALSE(form.isOpen());
+}
+
 }  // namespace
