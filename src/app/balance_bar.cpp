@@ -47,7 +47,12 @@ void BalanceBar::paintEvent(QPaintEvent*) {
     painter.setFont(font);
     painter.setPen(kBalanceColour);
     const int baseline = kBalancePosition.y() + QFontMetrics(font).ascent();
-    painter.drawText(QPoint(kBalancePosition.x(), baseline), balanceText_());
+    if (!painting_) {
+        painting_ = true;
+        shown_ = balanceText_();
+        painting_ = false;
+    }
+    painter.drawText(QPoint(kBalancePosition.x(), baseline), shown_);
 }
 
 }  // namespace zup::app

@@ -26,6 +26,8 @@ protected:
 
 private:
     std::function<QString()> balanceText_;
+    QString shown_;
+    bool painting_ = false;  // an error message raised by the balance repaints the bar too
     int nextX_ = 4;
 };
 

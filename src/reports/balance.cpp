@@ -32,6 +32,14 @@ bool settingsReadable(const std::string& file) {
 support::Amount movementsTotal(support::WorkArea& area, bool byValueDate) {
     const support::Date today = support::today();
     support::Amount total;
+    // Every live movement counts, whatever order or view the window shows: record order is
+    // also the one the disk reads fastest. The shown order comes back even after an error.
+    struct OrderBack {
+        support::WorkArea& area;
+        int order;
+        ~OrderBack() { area.setOrder(order); }
+    } orderBack{area, area.controllingOrder()};
+    area.setOrder(0);
     area.goTop();
     if (area.eof()) return total;
     const support::RecordView first = area.record();
