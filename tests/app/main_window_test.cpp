@@ -17,6 +17,7 @@
 #include "app/startup.h"
 #include "support/storage/table_access.h"
 #include "support/storage/work_areas.h"
+#include "testing/scratch_folders.h"
 #include "testing/scripted_port.h"
 #include "ui/browse_view.h"
 #include "ui/key_state.h"
@@ -30,13 +31,6 @@ using namespace zup;
 class MainWindowTest : public ::testing::Test {
 protected:
     MainWindowTest() {
-        root_ = fs::temp_directory_path() / ("zup-mainwindow-" + std::to_string(::getpid()));
-        fs::remove_all(root_);
-        fs::create_directories(root_ / "program");
-        fs::create_directories(root_ / "temp");
-        saved_ = fs::current_path();
-        fs::current_path(root_ / "program");
-        ::setenv("TEMP", (root_ / "temp").c_str(), 1);
         EXPECT_TRUE(app::startUp());
         ui::KeyState::install();
         window_ = std::make_unique<app::MainWindow>(app::userFile());
@@ -48,9 +42,6 @@ protected:
         shell_.reset();
         window_.reset();
         app::shutDown();
-        fs::current_path(saved_);
-        ::unsetenv("TEMP");
-        fs::remove_all(root_);
     }
 
     // An account with movements, shown in its window.
@@ -73,8 +64,9 @@ protected:
         return window_->activeAccountWindow();
     }
 
+    zup::testing::ScratchFolders scratch_{"mainwindow"};
+    const fs::path root_ = scratch_.root();
     zup::testing::ScriptedPort port_;
-    fs::path root_, saved_;
     std::unique_ptr<app::MainWindow> window_;
     std::unique_ptr<app::Shell> shell_;
 };

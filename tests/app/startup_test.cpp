@@ -7,6 +7,7 @@
 
 #include "support/paths.h"
 #include "support/session.h"
+#include "testing/scratch_folders.h"
 #include "testing/scripted_port.h"
 
 namespace {
@@ -16,23 +17,10 @@ using zup::support::access;
 
 class StartupTest : public testing::Test {
 protected:
-    StartupTest() {
-        root_ = fs::temp_directory_path() / ("zup-startup-" + std::to_string(::getpid()));
-        fs::remove_all(root_);
-        fs::create_directories(root_ / "program");
-        fs::create_directories(root_ / "temp");
-        saved_ = fs::current_path();
-        fs::current_path(root_ / "program");
-        ::setenv("TEMP", (root_ / "temp").c_str(), 1);
-    }
-    ~StartupTest() override {
-        zup::app::shutDown();
-        fs::current_path(saved_);
-        ::unsetenv("TEMP");
-        fs::remove_all(root_);
-    }
+    ~StartupTest() override { zup::app::shutDown(); }
+    zup::testing::ScratchFolders scratch_{"startup"};
+    const fs::path root_ = scratch_.root();
     zup::testing::ScriptedPort port_;
-    fs::path root_, saved_;
 };
 
 TEST_F(StartupTest, ARunLeavesOnlyTheLockTableBehind) {

@@ -11,6 +11,7 @@
 #include "support/folder_cleanup.h"
 #include "support/storage/errors.h"
 #include "support/storage/work_areas.h"
+#include "testing/scratch_folders.h"
 #include "testing/scripted_port.h"
 
 namespace {
@@ -18,25 +19,10 @@ namespace {
 using namespace zup::support;
 namespace fs = std::filesystem;
 
-// A scratch program folder and TEMP for each test; the process works inside the former.
 class SessionTest : public testing::Test {
 protected:
-    SessionTest() {
-        root_ = fs::temp_directory_path() / ("zup-session-" + std::to_string(::getpid()));
-        fs::remove_all(root_);
-        fs::create_directories(root_ / "program");
-        fs::create_directories(root_ / "temp");
-        saved_ = fs::current_path();
-        fs::current_path(root_ / "program");
-        ::setenv("TEMP", (root_ / "temp").c_str(), 1);
-        resetAccessVariables();
-    }
-    ~SessionTest() override {
-        endSession();
-        fs::current_path(saved_);
-        ::unsetenv("TEMP");
-        fs::remove_all(root_);
-    }
+    SessionTest() { resetAccessVariables(); }
+    ~SessionTest() override { endSession(); }
 
     std::vector<std::string> tempEntries() const {
         std::vector<std::string> names;
@@ -44,8 +30,9 @@ protected:
         return names;
     }
 
+    zup::testing::ScratchFolders scratch_{"session"};
+    const fs::path root_ = scratch_.root();
     zup::testing::ScriptedPort port_;
-    fs::path root_, saved_;
 };
 
 TEST_F(SessionTest, WithoutUserUsrTheUserIsTheSession) {
