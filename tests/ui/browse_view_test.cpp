@@ -54,6 +54,7 @@ TEST_F(BrowseViewTest, ReadsOnlyTheRowsOnScreenOfAMillion) {
     QCoreApplication::processEvents();
     EXPECT_EQ(view.model()->rowCount(), 1'000'000);
     const long long firstScreen = rows.cellsRead;
+    RecordProperty("cellsReadForTheFirstScreen", static_cast<int>(firstScreen));
     EXPECT_GT(firstScreen, 0);
     EXPECT_LT(firstScreen, 600);
 
@@ -63,6 +64,7 @@ TEST_F(BrowseViewTest, ReadsOnlyTheRowsOnScreenOfAMillion) {
     EXPECT_EQ(view.currentRow(), 999'999);
     EXPECT_EQ(view.verticalScrollBar()->value(), view.verticalScrollBar()->maximum());
     EXPECT_LT(rows.cellsRead, 600);
+    RecordProperty("cellsReadGoingToTheLastRow", static_cast<int>(rows.cellsRead));
 
     QTest::keyClick(&view, Qt::Key_Home);
     EXPECT_EQ(view.currentRow(), 0);
