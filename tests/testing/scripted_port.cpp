@@ -25,6 +25,14 @@ class SilentView : public support::FormView {
     void closeForm(int) override {}
 };
 
+// A user reaches only controls that are enabled and shown.
+bool reachable(const FormControl& control) {
+    if (control.enabled && control.visible) return true;
+    ADD_FAILURE() << "control " << control.id() << " is "
+                  << (control.enabled ? "hidden" : "disabled");
+    return false;
+}
+
 void onOpenForm(Form& form, const std::function<void(Form&)>& action) {
     if (!form.isOpen()) {
         ADD_FAILURE() << "form " << form.layout().name << " is already closed";
@@ -38,6 +46,7 @@ void onOpenForm(Form& form, const std::function<void(Form&)>& action) {
 FormScript& FormScript::type(int id, std::string text) {
     actions_.push_back([id, text](Form& form) {
         FormControl& field = form.control(id);
+        if (!reachable(field)) return;
         form.focus(field);
         EXPECT_TRUE(field.owner->userEdit(field, text))
             << "control " << id << " refuses \"" << text << '"';
@@ -48,6 +57,7 @@ FormScript& FormScript::type(int id, std::string text) {
 FormScript& FormScript::choose(int id, std::string item) {
     actions_.push_back([id, item](Form& form) {
         FormControl& list = form.control(id);
+        if (!reachable(list)) return;
         form.focus(list);
         for (std::size_t i = 0; i < list.items.size(); ++i) {
             if (support::trimRight(list.items[i]) == support::trimRight(item)) {
@@ -63,6 +73,7 @@ FormScript& FormScript::choose(int id, std::string item) {
 FormScript& FormScript::check(int id) {
     actions_.push_back([id](Form& form) {
         FormControl& radio = form.control(id);
+        if (!reachable(radio)) return;
         form.focus(radio);
         radio.owner->userCheck(radio);
     });
@@ -72,6 +83,7 @@ FormScript& FormScript::check(int id) {
 FormScript& FormScript::row(int id, int row) {
     actions_.push_back([id, row](Form& form) {
         FormControl& browse = form.control(id);
+        if (!reachable(browse)) return;
         form.focus(browse);
         browse.owner->userRowChanged(browse, row);
     });
@@ -89,10 +101,7 @@ FormScript& FormScript::activate(int id) {
 FormScript& FormScript::press(int id) {
     actions_.push_back([id](Form& form) {
         FormControl& button = form.control(id);
-        if (!button.enabled) {
-            ADD_FAILURE() << "button " << id << " is disabled";
-            return;
-        }
+        if (!reachable(button)) return;
         form.focus(button);
         button.owner->userPress(id);
     });
