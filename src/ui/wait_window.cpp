@@ -122,6 +122,8 @@ void showOnTop(QWidget* window, QWidget* disabled) {
 TMsgBox::TMsgBox(const QString& text, const QString& title, std::optional<int> progressMinimum,
                  std::optional<int> progressMaximum, bool printing)
     : hWnd_(QApplication::activeWindow()) {
+    // A window someone else has disabled stays theirs to enable again.
+    if (hWnd_ && !hWnd_->isEnabled()) hWnd_ = nullptr;
     if (printing)
         buildPrinting();
     else

@@ -89,6 +89,14 @@ TEST_F(WaitWindow, ActiveWindowTakesNoInputUntilTheEnd) {
     EXPECT_FALSE(box->window()->isVisible());
 }
 
+TEST_F(WaitWindow, LeavesAWindowDisabledByOthersToThem) {
+    main.setEnabled(false);
+    TMsgBox box("Spegnere tutti i terminali...", "Attenzione", std::nullopt, std::nullopt, false);
+    box.End();
+    EXPECT_FALSE(main.isEnabled());
+    main.setEnabled(true);
+}
+
 TEST_F(WaitWindow, CannotBeClosedWhileEscapeIsHeld) {
     TMsgBox box("Attendere prego", "Attendere", std::nullopt, std::nullopt, false);
     QWidget* window = box.window();
