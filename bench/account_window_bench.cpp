@@ -44,7 +44,8 @@ void generate(std::int64_t n) {
     {
         std::FILE* in = std::fopen(accounts::tableFile(base).c_str(), "rb");
         char buffer[4096];
-        for (std::size_t got; (got = std::fread(buffer, 1, sizeof buffer, in)) > 0;) file.append(buffer, got);
+        for (std::size_t got; (got = std::fread(buffer, 1, sizeof buffer, in)) > 0;)
+            file.append(buffer, got);
         std::fclose(in);
     }
     file.pop_back();  // the end mark
@@ -52,13 +53,14 @@ void generate(std::int64_t n) {
         char record[kRecordLength + 1];
         const int day = 1 + static_cast<int>((i * 7919) % 28), month = 1 + static_cast<int>(i % 12);
         const long cents = static_cast<long>((i * 7907) % 200000) - 100000;
-        std::snprintf(record, sizeof record, " 2024%02d%02d%10.2f2024%02d%02d%-25s%-12s%-40s", month,
-                      day, cents / 100.0, month, day, "Prelievo bancomat", "",
+        std::snprintf(record, sizeof record, " 2024%02d%02d%10.2f2024%02d%02d%-25s%-12s%-40s",
+                      month, day, cents / 100.0, month, day, "Prelievo bancomat", "",
                       ("nota " + std::to_string(i)).c_str());
         file.append(record, kRecordLength);
     }
     file += '\x1a';
-    for (int b = 0; b < 4; ++b) file[4 + b] = static_cast<char>((n >> (8 * b)) & 0xFF);
+    for (int b = 0; b < 4; ++b)
+        file[4 + b] = static_cast<char>((n >> (8 * b)) & 0xFF);
     std::FILE* out = std::fopen(accounts::tableFile(base).c_str(), "wb");
     std::fwrite(file.data(), 1, file.size(), out);
     std::fclose(out);
@@ -71,7 +73,8 @@ std::int64_t bareSum(const std::string& path) {
     off_t offset = head[8] | (head[9] << 8);
     std::vector<char> buffer(kRecordLength * 10'000);
     std::int64_t sum = 0;
-    for (ssize_t got; (got = ::pread(fd, buffer.data(), buffer.size(), offset)) >= static_cast<ssize_t>(kRecordLength);) {
+    for (ssize_t got; (got = ::pread(fd, buffer.data(), buffer.size(), offset)) >=
+                      static_cast<ssize_t>(kRecordLength);) {
         const std::size_t records = static_cast<std::size_t>(got) / kRecordLength;
         for (std::size_t r = 0; r < records; ++r) {
             const char* amount = buffer.data() + r * kRecordLength + 9;
@@ -92,7 +95,8 @@ std::int64_t bareSum(const std::string& path) {
 void BM_BareSum(benchmark::State& state) {
     generate(state.range(0));
     const std::string table = accounts::tableFile(basePath(state.range(0)));
-    for (auto _ : state) benchmark::DoNotOptimize(bareSum(table));
+    for (auto _ : state)
+        benchmark::DoNotOptimize(bareSum(table));
 }
 
 void BM_OpenAccount(benchmark::State& state) {
@@ -106,7 +110,7 @@ void BM_OpenAccount(benchmark::State& state) {
 
 // The window's table, open for the whole benchmark.
 class OpenAccount {
-public:
+  public:
     explicit OpenAccount(std::int64_t n) : base_(basePath(n)) {
         generate(n);
         accounts::openAccountTable(base_);
@@ -116,13 +120,14 @@ public:
     const std::string& base() const { return base_; }
     const std::string& alias() const { return alias_; }
 
-private:
+  private:
     std::string base_, alias_;
 };
 
 void BM_BarBalance(benchmark::State& state) {
     OpenAccount account(state.range(0));
-    for (auto _ : state) benchmark::DoNotOptimize(reports::computeBalance(account.base()));
+    for (auto _ : state)
+        benchmark::DoNotOptimize(reports::computeBalance(account.base()));
 }
 
 void BM_ScreenOfRows(benchmark::State& state) {
@@ -135,7 +140,8 @@ void BM_ScreenOfRows(benchmark::State& state) {
         list.invalidate();
         const int first = starts[which++ % 3];
         for (int row = first; row < first + kRowsOnScreen; ++row)
-            for (int column = 0; column < 8; ++column) benchmark::DoNotOptimize(list.cellText(row, column));
+            for (int column = 0; column < 8; ++column)
+                benchmark::DoNotOptimize(list.cellText(row, column));
     }
 }
 

@@ -14,7 +14,8 @@ const Date kStart = *Date::fromYmd(2024, 1, 1);
 void BM_WeekdayOnlyYear(benchmark::State& state) {
     for (auto _ : state) {
         int count = 0;
-        for (int i = 0; i < 366; ++i) count += (kStart + i).dow() == 1;
+        for (int i = 0; i < 366; ++i)
+            count += (kStart + i).dow() == 1;
         benchmark::DoNotOptimize(count);
     }
 }
@@ -23,7 +24,8 @@ BENCHMARK(BM_WeekdayOnlyYear);
 void BM_IsfestYear(benchmark::State& state) {
     for (auto _ : state) {
         int count = 0;
-        for (int i = 0; i < 366; ++i) count += ISFEST(kStart + i);
+        for (int i = 0; i < 366; ++i)
+            count += ISFEST(kStart + i);
         benchmark::DoNotOptimize(count);
     }
 }
@@ -32,7 +34,8 @@ BENCHMARK(BM_IsfestYear);
 void BM_ValutaYear(benchmark::State& state) {
     const int offset = static_cast<int>(state.range(0));
     for (auto _ : state)
-        for (int i = 0; i < 366; ++i) benchmark::DoNotOptimize(VALUTA(kStart + i, offset));
+        for (int i = 0; i < 366; ++i)
+            benchmark::DoNotOptimize(VALUTA(kStart + i, offset));
 }
 BENCHMARK(BM_ValutaYear)->Arg(0)->Arg(3)->Arg(-3)->Arg(30);
 

@@ -12,13 +12,15 @@ using namespace zup::support;
 
 void BM_ToStringBaseline(benchmark::State& state) {
     std::int64_t cents = -123456;
-    for (auto _ : state) benchmark::DoNotOptimize(std::to_string(cents++));
+    for (auto _ : state)
+        benchmark::DoNotOptimize(std::to_string(cents++));
 }
 BENCHMARK(BM_ToStringBaseline);
 
 void BM_Enstr(benchmark::State& state) {
     std::int64_t cents = -123456;
-    for (auto _ : state) benchmark::DoNotOptimize(ENSTR(Amount::fromCents(cents++)));
+    for (auto _ : state)
+        benchmark::DoNotOptimize(ENSTR(Amount::fromCents(cents++)));
 }
 BENCHMARK(BM_Enstr);
 

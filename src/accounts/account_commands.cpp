@@ -26,7 +26,8 @@ namespace {
 namespace fs = std::filesystem;
 using support::POPMSG;
 
-constexpr const char* kInUseHere = "Il file specificato è attualmente in uso.;Indicare un nuovo nome.";
+constexpr const char* kInUseHere =
+    "Il file specificato è attualmente in uso.;Indicare un nuovo nome.";
 constexpr const char* kInUseElsewhere =
     "Il file specificato è;attualmente utilizzato;da un altro utente.;Indicare un nuovo nome.";
 constexpr const char* kMissing = "Il file specificato non esiste o è incompleto.";
@@ -50,15 +51,21 @@ void rememberFolder(const std::string& file) {
     if (app::PATH().back() != '/') app::PATH() += '/';
 }
 
-bool ask(std::string_view question) { return POPMSG(question, 2); }
+bool ask(std::string_view question) {
+    return POPMSG(question, 2);
+}
 
 bool exists(const std::string& file) {
     std::error_code ignored;
     return fs::exists(file, ignored);
 }
 
-bool complete(const std::string& base) { return exists(tableFile(base)) && exists(settingsFile(base)); }
-bool partlyThere(const std::string& base) { return exists(tableFile(base)) || exists(settingsFile(base)); }
+bool complete(const std::string& base) {
+    return exists(tableFile(base)) && exists(settingsFile(base));
+}
+bool partlyThere(const std::string& base) {
+    return exists(tableFile(base)) || exists(settingsFile(base));
+}
 
 bool isCategoryTable(const std::string& base) {
     const std::string programTable = app::programFolder() + "/CAUSALI.DBF";
@@ -181,7 +188,8 @@ bool copyAttempt(AccountWindows& windows, support::Form& form) {
     if (!validName(*source)) return refuse("Nome file conto non valido.");
     if (!validName(*target)) return refuse("Nome file nuovo conto non valido.");
     if (!complete(*source)) return refuse("Il file da copiare non esiste o è incompleto.");
-    if (windows.APERTO(*source)) return refuse("Impossibile copiare il file;in quanto attualmente in uso.");
+    if (windows.APERTO(*source))
+        return refuse("Impossibile copiare il file;in quanto attualmente in uso.");
     if (windows.APERTO(*target))
         return refuse("Il nuovo file specificato è attualmente in uso.;Indicare un nuovo nome.");
     if (!complete(*source)) return refuse("Il file da copiare non esiste o è incompleto.");
@@ -213,11 +221,13 @@ bool deleteAttempt(AccountWindows& windows, support::Form& form) {
     if (!base) return false;
     if (!validName(*base)) return refuse("Nome file non valido.");
     if (!complete(*base)) return refuse(kMissing);
-    if (windows.APERTO(*base)) return refuse("Impossibile cancellare il file;in quanto attualmente in uso.");
+    if (windows.APERTO(*base))
+        return refuse("Impossibile cancellare il file;in quanto attualmente in uso.");
     if (!ask("Confermi la cancellazione?")) return false;
     if (!complete(*base)) return refuse(kMissing);
     if (support::NETUSED(tableFile(*base)))
-        return refuse("Impossibile cancellare il file;in quanto attualmente utilizzato;da un altro utente.");
+        return refuse(
+            "Impossibile cancellare il file;in quanto attualmente utilizzato;da un altro utente.");
     return deleteFiles(*base);
 }
 

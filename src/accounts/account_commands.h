@@ -7,7 +7,7 @@ namespace zup::accounts {
 
 // What the account commands need of the program's windows.
 class AccountWindows {
-public:
+  public:
     virtual ~AccountWindows() = default;
     // An account window shows this base path.
     virtual bool APERTO(const std::string& basePath) const = 0;

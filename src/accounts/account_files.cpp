@@ -37,7 +37,8 @@ AccountSettings initialSettings() {
 
 void eraseAccountFiles(std::string_view basePath) {
     std::error_code ignored;
-    for (const std::string& file : {tableFile(basePath), indexFile(basePath), settingsFile(basePath)})
+    for (const std::string& file :
+         {tableFile(basePath), indexFile(basePath), settingsFile(basePath)})
         std::filesystem::remove(file, ignored);
 }
 

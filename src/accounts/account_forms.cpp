@@ -77,7 +77,8 @@ const support::FormTemplate& deleteForm() {
         .caption = "Elimina",
         .width = 348,
         .height = 54,
-        .controls = joined(pathRow(kDeleteField, "Nome file:", "cFile", 8), confirmButtons(32, true)),
+        .controls =
+            joined(pathRow(kDeleteField, "Nome file:", "cFile", 8), confirmButtons(32, true)),
     };
     return form;
 }
@@ -96,7 +97,8 @@ void SFOGLIA(support::Form& form, int fieldId) {
         form.display(field);
     }
     form.focus(field);
-    form.placeCaret(field, static_cast<int>(support::utf8Length(support::trimRight(form.text(fieldId)))));
+    form.placeCaret(field,
+                    static_cast<int>(support::utf8Length(support::trimRight(form.text(fieldId)))));
 }
 
 }  // namespace zup::accounts

@@ -17,7 +17,7 @@ inline constexpr int kDeleteField = 101;
 // The reactions of both forms: each "Sfoglia" button (id one above its field) browses for the
 // field's file.
 class PathFormPresenter : public support::FormPresenter {
-public:
+  public:
     void onButton(support::Form& form, int id) override;
 };
 

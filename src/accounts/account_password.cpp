@@ -22,7 +22,9 @@ std::string GETPASSWD(std::string_view basePath) {
     return support::cp1252ToUtf8(withoutTrailingBlanks(plain));
 }
 
-bool HASPASSWD(std::string_view basePath) { return !GETPASSWD(basePath).empty(); }
+bool HASPASSWD(std::string_view basePath) {
+    return !GETPASSWD(basePath).empty();
+}
 
 bool ISPASSWD(std::string_view basePath, std::string_view text) {
     return GETPASSWD(basePath) == withoutTrailingBlanks(text);

@@ -19,14 +19,16 @@ std::string upperAscii(std::string_view text) {
 
 std::string withoutTrailingBlanks(std::string_view text) {
     const auto last = text.find_last_not_of(' ');
-    return std::string(last == std::string_view::npos ? std::string_view() : text.substr(0, last + 1));
+    return std::string(last == std::string_view::npos ? std::string_view()
+                                                      : text.substr(0, last + 1));
 }
 
 // Plain decimal notation with only the decimals the value needs: 12.50 is "12.5", 0 is "0".
 std::string plainNumber(const Numeric& n) {
     std::int64_t units = n.units();
     int scale = n.scale();
-    while (scale > 0 && units % 10 == 0) units /= 10, --scale;
+    while (scale > 0 && units % 10 == 0)
+        units /= 10, --scale;
     const bool negative = units < 0;
     std::string digits = std::to_string(negative ? -units : units);
     if (scale > 0) {
@@ -109,9 +111,13 @@ bool AccountSettings::logical(std::string_view name) const {
 
 std::string encodeSetting(const AccountSettings::Value& value) {
     struct Encoder {
-        std::string operator()(const std::string& s) const { return "C" + withoutTrailingBlanks(s); }
+        std::string operator()(const std::string& s) const {
+            return "C" + withoutTrailingBlanks(s);
+        }
         std::string operator()(const Numeric& n) const { return "N" + plainNumber(n); }
-        std::string operator()(const Date& d) const { return "D" + withoutTrailingBlanks(d.toText()); }
+        std::string operator()(const Date& d) const {
+            return "D" + withoutTrailingBlanks(d.toText());
+        }
         std::string operator()(bool b) const { return b ? "L.T." : "L.F."; }
     };
     return std::visit(Encoder{}, value);

@@ -19,7 +19,7 @@ using support::Numeric;
 // are the file's single-byte (Windows-1252) bytes: scrambled values must survive untouched.
 // Names compare without regard to case and are kept in upper case.
 class AccountSettings {
-public:
+  public:
     using Value = std::variant<std::string, Numeric, Date, bool>;
 
     void set(std::string_view name, Value value);
@@ -35,7 +35,7 @@ public:
 
     const std::vector<std::pair<std::string, Value>>& all() const { return values_; }
 
-private:
+  private:
     std::vector<std::pair<std::string, Value>> values_;
 };
 

@@ -39,7 +39,9 @@ const std::vector<BrowseColumn>& movementColumns() {
     return columns;
 }
 
-int MovementList::rowCount() const { return static_cast<int>(areaOf(alias_).keyCount()); }
+int MovementList::rowCount() const {
+    return static_cast<int>(areaOf(alias_).keyCount());
+}
 
 const MovementList::Row& MovementList::read(int row) const {
     if (cached_ && cached_->row == row) return *cached_;

@@ -16,7 +16,7 @@ const std::vector<support::BrowseColumn>& movementColumns();
 // The movements of an account's table in date-index order, as the account window lists them.
 // Reading a row leaves the table's current record where it was; only rows on screen are read.
 class MovementList : public support::BrowseSource {
-public:
+  public:
     explicit MovementList(std::string alias) : alias_(std::move(alias)) {}
 
     int rowCount() const override;
@@ -30,7 +30,7 @@ public:
     // Forgets what was read, after the table changed.
     void invalidate() const { cached_.reset(); }
 
-private:
+  private:
     struct Row {
         int row;
         std::vector<std::string> cells;

@@ -90,7 +90,9 @@ QString AccountWindow::title() const {
     return QString::fromStdString(basePath_) + "     BANCA: " + bank + "     IBAN: " + iban;
 }
 
-void AccountWindow::selectTable() const { support::SELECT(support::areaNumberOf(alias_)); }
+void AccountWindow::selectTable() const {
+    support::SELECT(support::areaNumberOf(alias_));
+}
 
 void AccountWindow::refreshList() {
     selectTable();
@@ -99,7 +101,9 @@ void AccountWindow::refreshList() {
     if (const auto row = list_.currentRow()) view_->setCurrentRow(*row);
 }
 
-void AccountWindow::refreshBar() { bar_->update(); }
+void AccountWindow::refreshBar() {
+    bar_->update();
+}
 
 void AccountWindow::deleteMovement() {
     selectTable();

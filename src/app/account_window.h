@@ -19,7 +19,7 @@ class BalanceBar;
 class AccountWindow : public QWidget {
     Q_OBJECT
 
-public:
+  public:
     // The table is the current work area when the window is made.
     AccountWindow(std::string basePath, QWidget* parent = nullptr);
     ~AccountWindow() override;
@@ -37,7 +37,7 @@ public:
     BalanceBar* bar() const { return bar_; }
     ui::BrowseView* list() const { return view_; }
 
-signals:
+  signals:
     void editRequested();
     void newMovementRequested();
     void deleteRequested();
@@ -46,10 +46,10 @@ signals:
     void totalsRequested();
     void chequesRequested();
 
-protected:
+  protected:
     void closeEvent(QCloseEvent* event) override;
 
-private:
+  private:
     QString title() const;
 
     std::string basePath_;

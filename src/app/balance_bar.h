@@ -12,7 +12,7 @@ namespace zup::app {
 class BalanceBar : public QWidget {
     Q_OBJECT
 
-public:
+  public:
     explicit BalanceBar(std::function<QString()> balanceText, QWidget* parent = nullptr);
 
     // Adds a button; `newGroup` sets it off from the previous one by a gap.
@@ -21,10 +21,10 @@ public:
     // "SALDO: " and the balance as the bar shows it now.
     QString balanceText() const { return balanceText_(); }
 
-protected:
+  protected:
     void paintEvent(QPaintEvent* event) override;
 
-private:
+  private:
     std::function<QString()> balanceText_;
     QString shown_;
     bool painting_ = false;  // an error message raised by the balance repaints the bar too

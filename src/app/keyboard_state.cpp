@@ -1,7 +1,11 @@
 #include "app/keyboard_state.h"
 
 #include <QGuiApplication>
+
+// X11's headers define macros (Status, Bool, None) that Qt's must not see: they come last.
+// clang-format off
 #include <X11/XKBlib.h>
+// clang-format on
 
 namespace zup::app {
 

@@ -26,7 +26,8 @@ MainStatusBar::MainStatusBar(QWidget* parent) : QStatusBar(parent) {
     numLock_ = indicator(this, "NUM");
     date_ = indicator(this, "00/00/0000");
     time_ = indicator(this, "00:00:00");
-    for (QLabel* label : {capsLock_, numLock_, date_, time_}) addPermanentWidget(label);
+    for (QLabel* label : {capsLock_, numLock_, date_, time_})
+        addPermanentWidget(label);
     auto* timer = new QTimer(this);
     connect(timer, &QTimer::timeout, this, &MainStatusBar::refresh);
     timer->start(250);

@@ -10,10 +10,10 @@ namespace zup::app {
 class MainStatusBar : public QStatusBar {
     Q_OBJECT
 
-public:
+  public:
     explicit MainStatusBar(QWidget* parent = nullptr);
 
-private:
+  private:
     void refresh();
 
     QLabel* capsLock_ = nullptr;

@@ -56,7 +56,9 @@ MainWindow::MainWindow(std::string userFile, QWidget* parent)
 
 // The area outlives this class's part of the object while the base destructor runs: its last
 // activation signal must not reach a half-destroyed window.
-MainWindow::~MainWindow() { disconnect(mdi_, nullptr, this, nullptr); }
+MainWindow::~MainWindow() {
+    disconnect(mdi_, nullptr, this, nullptr);
+}
 
 void MainWindow::createActions() {
     newAccount_ = makeAction(this, "&Nuovo conto...", "Crea un conto nuovo");
@@ -95,13 +97,25 @@ void MainWindow::createAccountActions() {
     const Item items[] = {
         {&newMovement_, "&Nuovo movimento...", "Aggiunge un nuovo movimento", QKeySequence("Alt+N"),
          &MainWindow::newMovementRequested},
-        {&editMovement_, "&Modifica movimento...\tInvio", "Modifica un movimento", {},
+        {&editMovement_,
+         "&Modifica movimento...\tInvio",
+         "Modifica un movimento",
+         {},
          &MainWindow::editMovementRequested},
-        {&generalData_, "&Dati generali...", "Modifica dati generali e password del conto", {},
+        {&generalData_,
+         "&Dati generali...",
+         "Modifica dati generali e password del conto",
+         {},
          &MainWindow::generalDataRequested},
-        {&parameters_, "&Parametri...", "Imposta i parametri del conto", {},
+        {&parameters_,
+         "&Parametri...",
+         "Imposta i parametri del conto",
+         {},
          &MainWindow::parametersRequested},
-        {&chequeBooks_, "&Libretti assegni...", "Gestisce l'elenco dei libretti assegni", {},
+        {&chequeBooks_,
+         "&Libretti assegni...",
+         "Gestisce l'elenco dei libretti assegni",
+         {},
          &MainWindow::chequeBooksRequested},
         {&search_, "&Ricerca movimenti", "Ricerca uno o più movimenti", QKeySequence("Alt+R"),
          &MainWindow::searchRequested},
@@ -109,16 +123,20 @@ void MainWindow::createAccountActions() {
          &MainWindow::balanceRequested},
         {&totals_, "&Totali generali", "Mostra e stampa i totali generali del conto",
          QKeySequence("Alt+T"), &MainWindow::totalsRequested},
-        {&issuedCheques_, "&Assegni emessi", "Mostra e stampa l'elenco degli assegni emessi", {},
+        {&issuedCheques_,
+         "&Assegni emessi",
+         "Mostra e stampa l'elenco degli assegni emessi",
+         {},
          &MainWindow::issuedChequesRequested},
     };
     for (const Item& item : items) {
         *item.action = makeAction(this, item.text, item.tip, item.shortcut);
         const auto signal = item.signal;
-        connect(*item.action, &QAction::triggered, this, [this, signal] { onAccountWindow(signal); });
+        connect(*item.action, &QAction::triggered, this,
+                [this, signal] { onAccountWindow(signal); });
     }
-    deleteMovement_ = makeAction(this, "&Elimina movimento...", "Elimina un movimento",
-                                 QKeySequence("Alt+E"));
+    deleteMovement_ =
+        makeAction(this, "&Elimina movimento...", "Elimina un movimento", QKeySequence("Alt+E"));
     connect(deleteMovement_, &QAction::triggered, this, [this] {
         if (AccountWindow* window = activeAccountWindow()) window->deleteMovement();
     });
@@ -132,7 +150,8 @@ void MainWindow::createAccountActions() {
     connect(tileHorizontal_, &QAction::triggered, this, [this] { tile(Qt::Vertical); });
     minimiseAll_ = makeAction(this, "&Iconizza tutto", "Riduce tutte le finestre ad icona");
     connect(minimiseAll_, &QAction::triggered, this, [this] {
-        for (QMdiSubWindow* sub : mdi_->subWindowList()) sub->showMinimized();
+        for (QMdiSubWindow* sub : mdi_->subWindowList())
+            sub->showMinimized();
     });
     arrangeIcons_ = makeAction(this, "&Disponi icone", "Allinea le icone");
     connect(arrangeIcons_, &QAction::triggered, this, &MainWindow::arrangeIcons);
@@ -197,7 +216,9 @@ void MainWindow::createToolBars() {
     }
 }
 
-void MainWindow::createStatusBar() { setStatusBar(new MainStatusBar(this)); }
+void MainWindow::createStatusBar() {
+    setStatusBar(new MainStatusBar(this));
+}
 
 std::vector<AccountWindow*> MainWindow::accountWindows() const {
     std::vector<AccountWindow*> windows;
@@ -233,9 +254,10 @@ void MainWindow::updateMenus() {
     if (active) active->selectTable();
     const bool accountActive = active != nullptr;
     closeAccount_->setVisible(accountActive);
-    for (QMenu* menu : accountMenus_) menu->menuAction()->setVisible(accountActive);
-    for (QAction* action : {newMovement_, editMovement_, deleteMovement_, generalData_,
-                            parameters_, chequeBooks_, search_, balance_, totals_, issuedCheques_})
+    for (QMenu* menu : accountMenus_)
+        menu->menuAction()->setVisible(accountActive);
+    for (QAction* action : {newMovement_, editMovement_, deleteMovement_, generalData_, parameters_,
+                            chequeBooks_, search_, balance_, totals_, issuedCheques_})
         action->setEnabled(accountActive);
 }
 
@@ -252,7 +274,8 @@ void MainWindow::updateWindowMenu() {
     auto* group = new QActionGroup(windowMenu_);
     for (int i = 0; i < windows.size(); ++i) {
         QMdiSubWindow* sub = windows[i];
-        QAction* action = windowMenu_->addAction(QString("&%1 %2").arg(i + 1).arg(sub->windowTitle()));
+        QAction* action =
+            windowMenu_->addAction(QString("&%1 %2").arg(i + 1).arg(sub->windowTitle()));
         action->setCheckable(true);
         action->setChecked(sub == mdi_->activeSubWindow());
         group->addAction(action);
@@ -290,7 +313,9 @@ void MainWindow::arrangeIcons() {
     }
 }
 
-void MainWindow::loadRecentAccounts() { showRecentAccounts(RecentAccounts(userFile_).load()); }
+void MainWindow::loadRecentAccounts() {
+    showRecentAccounts(RecentAccounts(userFile_).load());
+}
 
 void MainWindow::rememberAccount(const std::string& basePath) {
     showRecentAccounts(RecentAccounts(userFile_).save(basePath));
@@ -307,7 +332,8 @@ void MainWindow::showRecentAccounts(const std::vector<std::string>& entries) {
         const QString path = QString::fromStdString(entry);
         auto* action = new QAction(path, fileMenu_);
         action->setStatusTip("Apre questo conto");
-        connect(action, &QAction::triggered, this, [this, path] { emit openAccountRequested(path); });
+        connect(action, &QAction::triggered, this,
+                [this, path] { emit openAccountRequested(path); });
         fileMenu_->addAction(action);
         recentActions_.push_back(action);
     }
@@ -322,6 +348,8 @@ void MainWindow::closeEvent(QCloseEvent* event) {
     event->accept();
 }
 
-void MainWindow::about() { INFOS(kProgramTitle, kProgramVersion); }
+void MainWindow::about() {
+    INFOS(kProgramTitle, kProgramVersion);
+}
 
 }  // namespace zup::app

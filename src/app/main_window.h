@@ -19,7 +19,7 @@ class AccountWindow;
 class MainWindow : public QMainWindow {
     Q_OBJECT
 
-public:
+  public:
     explicit MainWindow(std::string userFile, QWidget* parent = nullptr);
     ~MainWindow() override;
 
@@ -34,7 +34,7 @@ public:
     // Puts an account at the head of the recently-used list and refreshes the menu.
     void rememberAccount(const std::string& basePath);
 
-signals:
+  signals:
     void newAccountRequested();
     void openAccountRequested(const QString& basePath);  // empty: ask for a file
     void copyAccountRequested();
@@ -51,10 +51,10 @@ signals:
     void totalsRequested(AccountWindow* window);
     void issuedChequesRequested(AccountWindow* window);
 
-protected:
+  protected:
     void closeEvent(QCloseEvent* event) override;
 
-private:
+  private:
     void createActions();
     void createAccountActions();
     void createMenus();

@@ -11,7 +11,9 @@ namespace {
 
 constexpr const char* kSection = "Mru";
 
-std::string keyOf(int position) { return "Mru" + std::to_string(position); }
+std::string keyOf(int position) {
+    return "Mru" + std::to_string(position);
+}
 
 }  // namespace
 

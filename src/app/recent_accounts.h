@@ -8,7 +8,7 @@ namespace zup::app {
 // The list of the last accounts opened, most recent first, kept in section "Mru" of the user
 // file (keys Mru1 ... Mru10). Each entry is an account base path.
 class RecentAccounts {
-public:
+  public:
     static constexpr int kCapacity = 10;
 
     explicit RecentAccounts(std::string userFile, int capacity = kCapacity);
@@ -22,7 +22,7 @@ public:
 
     const std::string& userFile() const { return userFile_; }
 
-private:
+  private:
     std::string userFile_;
     int capacity_;
 };

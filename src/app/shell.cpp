@@ -15,7 +15,8 @@
 namespace zup::app {
 
 Shell::Shell(MainWindow& window) : window_(window) {
-    connect(&window, &MainWindow::newAccountRequested, this, [this] { run([this] { NUOVO(*this); }); });
+    connect(&window, &MainWindow::newAccountRequested, this,
+            [this] { run([this] { NUOVO(*this); }); });
     connect(&window, &MainWindow::openAccountRequested, this, [this](const QString& path) {
         run([&] {
             if (path.isEmpty())
@@ -24,7 +25,8 @@ Shell::Shell(MainWindow& window) : window_(window) {
                 APRI(*this, path.toStdString());
         });
     });
-    connect(&window, &MainWindow::copyAccountRequested, this, [this] { run([this] { COPIA(*this); }); });
+    connect(&window, &MainWindow::copyAccountRequested, this,
+            [this] { run([this] { COPIA(*this); }); });
     connect(&window, &MainWindow::deleteAccountRequested, this,
             [this] { run([this] { ELIMINA(*this); }); });
     connect(&window, &MainWindow::balanceRequested, this, [this](AccountWindow* account) {
@@ -76,9 +78,13 @@ bool Shell::APERTO(const std::string& basePath) const {
     return false;
 }
 
-void Shell::APRIFOGLIO(const std::string& basePath) { window_.addAccountWindow(basePath); }
+void Shell::APRIFOGLIO(const std::string& basePath) {
+    window_.addAccountWindow(basePath);
+}
 
-void Shell::AGGIORNAMRU(const std::string& basePath) { window_.rememberAccount(basePath); }
+void Shell::AGGIORNAMRU(const std::string& basePath) {
+    window_.rememberAccount(basePath);
+}
 
 void Shell::openFromCommandLine(const std::optional<std::string>& file,
                                 const std::optional<std::string>& password) {

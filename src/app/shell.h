@@ -16,7 +16,7 @@ class MainWindow;
 class Shell : public QObject, public accounts::AccountWindows {
     Q_OBJECT
 
-public:
+  public:
     explicit Shell(MainWindow& window);
 
     bool APERTO(const std::string& basePath) const override;
@@ -27,7 +27,7 @@ public:
     void openFromCommandLine(const std::optional<std::string>& file,
                              const std::optional<std::string>& password);
 
-private:
+  private:
     template <typename Command>
     void run(Command&& command);
     void notYetAvailable();

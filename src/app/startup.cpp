@@ -20,7 +20,9 @@ std::string& programFolder() {
     return folder;
 }
 
-std::string userFile() { return support::access().ACS_USER + ".USR"; }
+std::string userFile() {
+    return support::access().ACS_USER + ".USR";
+}
 
 bool startUp() {
     support::setDeletedHidden(true);

@@ -22,7 +22,7 @@ namespace {
 
 // The command line has no windows: an account "shown" is one the command may now work on.
 class CommandLineWindows : public accounts::AccountWindows {
-public:
+  public:
     bool APERTO(const std::string&) const override { return false; }
     void APRIFOGLIO(const std::string& basePath) override { shown = basePath; }
     void AGGIORNAMRU(const std::string&) override {}
@@ -67,11 +67,14 @@ std::string withoutTrailingBlanks(std::string_view bytes) {
     return support::cp1252ToUtf8(last == std::string_view::npos ? "" : bytes.substr(0, last + 1));
 }
 
-std::string dateText(support::Date date) { return date.isEmpty() ? "" : date.toText(); }
+std::string dateText(support::Date date) {
+    return date.isEmpty() ? "" : date.toText();
+}
 
 void printMovements() {
     support::WorkArea& area = support::currentArea();
-    for (area.goTop(); !area.eof(); area.skip()) printMovement(area.record());
+    for (area.goTop(); !area.eof(); area.skip())
+        printMovement(area.record());
 }
 
 // Runs a command body under the error rule; the exit status of the command line.

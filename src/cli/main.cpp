@@ -7,6 +7,7 @@
 #include <string_view>
 #include <vector>
 
+#include "app/startup.h"
 #include "cli/account_commands_cli.h"
 #include "cli/console_port.h"
 #include "cli/movement_command.h"
@@ -15,7 +16,6 @@
 #include "movements/value_date.h"
 #include "support/calendar_names.h"
 #include "support/date.h"
-#include "app/startup.h"
 #include "support/paths.h"
 
 namespace {
@@ -52,7 +52,9 @@ bool readInteger(const std::string& text, int& value) {
     return false;
 }
 
-void printDate(Date date) { std::cout << zup::support::CDAY(date) << ' ' << date.toText() << '\n'; }
+void printDate(Date date) {
+    std::cout << zup::support::CDAY(date) << ' ' << date.toText() << '\n';
+}
 
 int valueDateCommand(const Arguments& args) {
     Date date;
@@ -112,7 +114,8 @@ int usage(std::ostream& out, int status) {
     out << "Uso: zup-cli COMANDO [ARGOMENTI]\n"
            "Lavora nella cartella corrente, con i file e le regole di ZUP - Brivatta.\n\n"
            "Comandi:\n";
-    for (const Command& c : kCommands) out << "  " << c.usage << "\n      " << c.help << '\n';
+    for (const Command& c : kCommands)
+        out << "  " << c.usage << "\n      " << c.help << '\n';
     out << "\nzup-cli COMANDO --help mostra l'aiuto di un comando.\n";
     return status;
 }

@@ -12,16 +12,16 @@ struct DayMonth {
 };
 
 constexpr DayMonth kFixedHolidays[] = {
-    {1, 1},   // Capodanno
-    {6, 1},   // Epifania
-    {25, 4},  // Liberazione
-    {1, 5},   // Festa del lavoro
-    {2, 6},   // Festa della Repubblica
-    {15, 8},  // Assunzione
-    {1, 11},  // Ognissanti
-    {8, 12},  // Immacolata
-    {25, 12}, // Natale
-    {26, 12}, // Santo Stefano
+    {1, 1},    // Capodanno
+    {6, 1},    // Epifania
+    {25, 4},   // Liberazione
+    {1, 5},    // Festa del lavoro
+    {2, 6},    // Festa della Repubblica
+    {15, 8},   // Assunzione
+    {1, 11},   // Ognissanti
+    {8, 12},   // Immacolata
+    {25, 12},  // Natale
+    {26, 12},  // Santo Stefano
 };
 
 bool isFixedHoliday(Date date) {
@@ -44,7 +44,9 @@ Date EASTER(int year) {
     return Date::fromYmd(year, t / 31, t % 31 + 1).value_or(Date());
 }
 
-Date EASTER(Date date) { return date.isEmpty() ? Date() : EASTER(date.year()); }
+Date EASTER(Date date) {
+    return date.isEmpty() ? Date() : EASTER(date.year());
+}
 
 bool ISFEST(Date date, bool saturdayIsHoliday) {
     if (date.isEmpty()) return false;

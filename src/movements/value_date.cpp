@@ -6,13 +6,16 @@ namespace zup::movements {
 
 namespace {
 
-bool isNonBusinessDay(Date date) { return ISFEST(date, false); }
+bool isNonBusinessDay(Date date) {
+    return ISFEST(date, false);
+}
 
 }  // namespace
 
 Date VALUTA(Date date, int offset) {
     const int step = offset < 0 ? -1 : 1;
-    while (isNonBusinessDay(date)) date += step;
+    while (isNonBusinessDay(date))
+        date += step;
     for (int remaining = offset < 0 ? -offset : offset; remaining > 0;) {
         date += step;
         if (!isNonBusinessDay(date)) --remaining;
@@ -24,7 +27,8 @@ MovementDates newMovementDates(Date operationDate, Date valueDate, int categoryO
     if (operationDate <= valueDate) return {operationDate, valueDate};
     valueDate = operationDate;
     operationDate -= categoryOffset;
-    while (ISFEST(operationDate)) operationDate += 1;
+    while (ISFEST(operationDate))
+        operationDate += 1;
     return {operationDate, valueDate};
 }
 

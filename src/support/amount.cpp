@@ -6,8 +6,10 @@
 namespace zup::support {
 
 std::optional<Amount> Amount::fromText(std::string_view text) {
-    while (!text.empty() && text.front() == ' ') text.remove_prefix(1);
-    while (!text.empty() && text.back() == ' ') text.remove_suffix(1);
+    while (!text.empty() && text.front() == ' ')
+        text.remove_prefix(1);
+    while (!text.empty() && text.back() == ' ')
+        text.remove_suffix(1);
     if (text.empty()) return Amount();
     bool negative = false;
     if (text.front() == '-' || text.front() == '+') {
@@ -30,7 +32,8 @@ std::optional<Amount> Amount::fromText(std::string_view text) {
         }
     }
     if (!anyDigit) return std::nullopt;
-    for (int d = decimals < 0 ? 0 : decimals; d < 2; ++d) units *= 10;
+    for (int d = decimals < 0 ? 0 : decimals; d < 2; ++d)
+        units *= 10;
     return Amount(negative ? -units : units);
 }
 

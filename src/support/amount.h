@@ -11,7 +11,7 @@ namespace zup::support {
 // A signed sum of money held as whole cents, so that totals of a million movements add up
 // exactly. Values enter from table fields ("-1234.56"), from typed text, or from code.
 class Amount {
-public:
+  public:
     constexpr Amount() = default;
     static constexpr Amount fromCents(std::int64_t cents) { return Amount(cents); }
 
@@ -38,7 +38,7 @@ public:
 
     constexpr auto operator<=>(const Amount&) const = default;
 
-private:
+  private:
     constexpr explicit Amount(std::int64_t cents) : cents_(cents) {}
     std::int64_t cents_ = 0;
 };

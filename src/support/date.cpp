@@ -18,8 +18,10 @@ std::int32_t daysFromCivil(int y, int m, int d) {
 }
 
 bool parseNumber(std::string_view text, int& value) {
-    while (!text.empty() && text.front() == ' ') text.remove_prefix(1);
-    while (!text.empty() && text.back() == ' ') text.remove_suffix(1);
+    while (!text.empty() && text.front() == ' ')
+        text.remove_prefix(1);
+    while (!text.empty() && text.back() == ' ')
+        text.remove_suffix(1);
     if (text.empty() || text.size() > 4) return false;
     value = 0;
     for (char c : text) {
@@ -35,7 +37,9 @@ bool onlyBlanksAndSlashes(std::string_view text) {
 
 }  // namespace
 
-bool isLeapYear(int year) { return (year % 4 == 0 && year % 100 != 0) || year % 400 == 0; }
+bool isLeapYear(int year) {
+    return (year % 4 == 0 && year % 100 != 0) || year % 400 == 0;
+}
 
 int daysInMonth(int year, int month) {
     static constexpr int kDays[] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
@@ -86,9 +90,15 @@ Date::Ymd Date::ymd() const {
     return {yoe + era * 400 + (m <= 2), m, d};
 }
 
-int Date::year() const { return isEmpty() ? 0 : ymd().year; }
-int Date::month() const { return isEmpty() ? 0 : ymd().month; }
-int Date::day() const { return isEmpty() ? 0 : ymd().day; }
+int Date::year() const {
+    return isEmpty() ? 0 : ymd().year;
+}
+int Date::month() const {
+    return isEmpty() ? 0 : ymd().month;
+}
+int Date::day() const {
+    return isEmpty() ? 0 : ymd().day;
+}
 
 int Date::dow() const {
     if (isEmpty()) return 0;
@@ -113,7 +123,9 @@ std::string Date::toStorage() const {
     return buffer;
 }
 
-Date Date::operator+(int days) const { return isEmpty() ? *this : Date(serial_ + days); }
+Date Date::operator+(int days) const {
+    return isEmpty() ? *this : Date(serial_ + days);
+}
 
 int Date::operator-(Date other) const {
     if (isEmpty() || other.isEmpty()) return 0;

@@ -12,7 +12,7 @@ namespace zup::support {
 // day arithmetic and comparisons are plain integer operations. The empty date sorts
 // before every real date, as it does in the tables' date keys (eight blanks).
 class Date {
-public:
+  public:
     Date() = default;  // the empty date
 
     // Years 1..9999 (the eight-digit storage form). Returns nullopt for an impossible day.
@@ -43,7 +43,7 @@ public:
 
     auto operator<=>(const Date&) const = default;
 
-private:
+  private:
     static constexpr std::int32_t kEmpty = INT32_MIN;
     explicit Date(std::int32_t serial) : serial_(serial) {}
     struct Ymd {

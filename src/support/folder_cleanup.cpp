@@ -63,7 +63,8 @@ void cleanUpLeftovers(const std::string& programFolder, const std::string& tempo
     }
     for (const fs::path& entry : sortedEntries(temporaryFolder)) {
         std::error_code error;
-        if (!isTemporaryName(entry) || !fs::is_directory(fs::symlink_status(entry, error))) continue;
+        if (!isTemporaryName(entry) || !fs::is_directory(fs::symlink_status(entry, error)))
+            continue;
         // A live run's marker protects its whole folder, whatever the listing order.
         if (heldByLiveRun((entry / "USER").string())) continue;
         DELDIR(entry.string());

@@ -75,7 +75,8 @@ IniDocument IniDocument::parse(std::string_view bytes) {
 
 std::string IniDocument::serialize() const {
     std::string out;
-    for (const auto& line : lines_) out += line + "\r\n";
+    for (const auto& line : lines_)
+        out += line + "\r\n";
     return out;
 }
 
@@ -84,7 +85,8 @@ std::optional<IniDocument::Range> IniDocument::findSection(std::string_view sect
         const auto name = sectionName(lines_[i]);
         if (!name || !sameName(*name, section)) continue;
         std::size_t end = i + 1;
-        while (end < lines_.size() && !sectionName(lines_[end])) ++end;
+        while (end < lines_.size() && !sectionName(lines_[end]))
+            ++end;
         return Range{i, end};
     }
     return std::nullopt;
@@ -134,7 +136,8 @@ void IniDocument::set(std::string_view section, std::string_view key, std::strin
     }
     // After the section's last key, ahead of the blank lines that separate it from the next.
     std::size_t insertAt = range->end;
-    while (insertAt > range->header + 1 && trimmedBlanks(lines_[insertAt - 1]).empty()) --insertAt;
+    while (insertAt > range->header + 1 && trimmedBlanks(lines_[insertAt - 1]).empty())
+        --insertAt;
     lines_.insert(lines_.begin() + static_cast<std::ptrdiff_t>(insertAt), line);
 }
 
@@ -155,7 +158,9 @@ int writeIniFile(const std::string& path, const IniDocument& document) {
     const auto slash = path.rfind('/');
     const std::string folder = slash == std::string::npos ? "." : path.substr(0, slash + 1);
     // The temporary name starts with chr(127) so that a crash leftover is cleaned up at start-up.
-    std::string temp = folder + "\x7F" "INIXXXXXX";
+    std::string temp = folder +
+                       "\x7F"
+                       "INIXXXXXX";
     const int fd = ::mkstemp(temp.data());
     if (fd < 0) return errno;
     int error = writeAll(fd, document.serialize());

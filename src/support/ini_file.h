@@ -12,7 +12,7 @@ namespace zup::support {
 // rewrites only its line; a new key goes after the last key of its section; every other line,
 // comments and unknown sections included, stays as it was.
 class IniDocument {
-public:
+  public:
     static IniDocument parse(std::string_view bytes);
     std::string serialize() const;  // CRLF line ends
 
@@ -23,7 +23,7 @@ public:
     std::vector<std::string> keys(std::string_view section) const;
     bool hasSection(std::string_view section) const;
 
-private:
+  private:
     struct Range {
         std::size_t header, end;  // header line index; one past the section's last line
     };

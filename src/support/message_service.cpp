@@ -101,6 +101,8 @@ bool POPMSG(std::string_view text, int kind, std::string_view title) {
     return POPMSG(text, options);
 }
 
-std::string CURMSG() { return waitState().currentText; }
+std::string CURMSG() {
+    return waitState().currentText;
+}
 
 }  // namespace zup::support

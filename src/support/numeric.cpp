@@ -6,13 +6,15 @@ namespace {
 
 std::int64_t pow10(int n) {
     std::int64_t p = 1;
-    while (n-- > 0) p *= 10;
+    while (n-- > 0)
+        p *= 10;
     return p;
 }
 
 int digitCount(std::int64_t magnitude) {
     int count = 1;
-    while (magnitude >= 10) magnitude /= 10, ++count;
+    while (magnitude >= 10)
+        magnitude /= 10, ++count;
     return count;
 }
 

@@ -11,10 +11,10 @@ namespace zup::support {
 // width, which gives it a narrower default picture than a computed value; any arithmetic on it
 // (sum, sign change, absolute value) makes it a computed number again.
 class Numeric {
-public:
+  public:
     Numeric(std::int64_t integer) : units_(integer), scale_(0) {}  // NOLINT: implicit on purpose
     Numeric(int integer) : Numeric(static_cast<std::int64_t>(integer)) {}  // NOLINT
-    Numeric(Amount amount) : units_(amount.cents()), scale_(2) {}  // NOLINT
+    Numeric(Amount amount) : units_(amount.cents()), scale_(2) {}          // NOLINT
     static Numeric scaled(std::int64_t units, int scale) { return Numeric(units, scale, 0); }
 
     // A value as read from a numeric field of the given length and decimals.
@@ -36,7 +36,7 @@ public:
     // The value with exactly `decimals` decimals, rounded half away from zero.
     std::int64_t roundedUnits(int decimals) const;
 
-private:
+  private:
     Numeric(std::int64_t units, int scale, int fieldWidth)
         : units_(units), scale_(scale), fieldWidth_(fieldWidth) {}
     std::int64_t units_;

@@ -10,7 +10,8 @@ std::string CURPATH();
 // The folder that holds a file, as a full path: no trailing "/" except for the root.
 std::string FULLPATH(std::string_view fileName);
 // Whether a name (without folder) is acceptable as a file name: not blank, none of the
-// characters " * / : < > ? \ |, and not a reserved device name (NUL, CON, PRN, AUX, LPT1-3, COM1-4).
+// characters " * / : < > ? \ |, and not a reserved device name (NUL, CON, PRN, AUX, LPT1-3,
+// COM1-4).
 bool LFNFNAME(std::string_view name);
 
 // The absolute, lexically normal form of a path (no symbolic links resolved).

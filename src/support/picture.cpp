@@ -8,9 +8,15 @@ namespace zup::support {
 
 namespace {
 
-bool isDigitSlot(char c) { return c == '9' || c == '#'; }
-bool isTextSlot(char c) { return c == '!' || c == 'X' || c == 'A' || c == 'N'; }
-bool isAsciiDigit(char32_t c) { return c >= U'0' && c <= U'9'; }
+bool isDigitSlot(char c) {
+    return c == '9' || c == '#';
+}
+bool isTextSlot(char c) {
+    return c == '!' || c == 'X' || c == 'A' || c == 'N';
+}
+bool isAsciiDigit(char32_t c) {
+    return c >= U'0' && c <= U'9';
+}
 
 bool isLetter(char32_t c) {
     return (c >= U'A' && c <= U'Z') || (c >= U'a' && c <= U'z') ||
@@ -38,10 +44,19 @@ Picture Picture::parse(std::string_view picture) {
         std::size_t pos = 1;
         for (; pos < picture.size() && picture[pos] != ' '; ++pos) {
             switch (picture[pos]) {
-                case 'E': case 'e': result.italian = true; break;
-                case 'Z': case 'z': result.blankZero = true; break;
-                case '!': result.upper = true; break;
-                default: break;
+                case 'E':
+                case 'e':
+                    result.italian = true;
+                    break;
+                case 'Z':
+                case 'z':
+                    result.blankZero = true;
+                    break;
+                case '!':
+                    result.upper = true;
+                    break;
+                default:
+                    break;
             }
         }
         picture = pos < picture.size() ? picture.substr(pos + 1) : std::string_view();
@@ -69,12 +84,19 @@ bool Picture::accepts(std::size_t position, char32_t c) const {
     if (mask.empty()) return c >= U' ';
     if (position >= mask.size()) return false;
     switch (mask[position]) {
-        case '9': return isAsciiDigit(c);
-        case '#': return isAsciiDigit(c) || c == U' ' || c == U'-' || c == U'+';
-        case 'A': return isLetter(c);
-        case 'N': return isLetter(c) || isAsciiDigit(c);
-        case '!': case 'X': return c >= U' ';
-        default: return false;
+        case '9':
+            return isAsciiDigit(c);
+        case '#':
+            return isAsciiDigit(c) || c == U' ' || c == U'-' || c == U'+';
+        case 'A':
+            return isLetter(c);
+        case 'N':
+            return isLetter(c) || isAsciiDigit(c);
+        case '!':
+        case 'X':
+            return c >= U' ';
+        default:
+            return false;
     }
 }
 
@@ -158,7 +180,8 @@ bool parsePictureNumber(std::string_view text, const Picture& picture, std::int6
             return false;
         }
     }
-    for (int d = std::max(seenDecimals, 0); d < decimals; ++d) value *= 10;
+    for (int d = std::max(seenDecimals, 0); d < decimals; ++d)
+        value *= 10;
     units = negative ? -value : value;
     return true;
 }
@@ -166,7 +189,8 @@ bool parsePictureNumber(std::string_view text, const Picture& picture, std::int6
 std::string upperText(std::string_view utf8) {
     std::string out;
     out.reserve(utf8.size());
-    for (std::size_t pos = 0; pos < utf8.size();) appendUtf8(out, upperChar(nextCodePoint(utf8, pos)));
+    for (std::size_t pos = 0; pos < utf8.size();)
+        appendUtf8(out, upperChar(nextCodePoint(utf8, pos)));
     return out;
 }
 

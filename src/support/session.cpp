@@ -50,7 +50,9 @@ AccessVariables& access() {
     return variables;
 }
 
-void resetAccessVariables() { access() = AccessVariables{}; }
+void resetAccessVariables() {
+    access() = AccessVariables{};
+}
 
 std::string temporaryFolder() {
     for (const char* name : {"TEMP", "TMPDIR"})
@@ -62,7 +64,8 @@ void USER() {
     SLOCK();
     const std::string name = GETNEWFNAME();
     std::string folder = temporaryFolder();
-    while (folder.size() > 1 && folder.back() == '/') folder.pop_back();
+    while (folder.size() > 1 && folder.back() == '/')
+        folder.pop_back();
     folder += "/" + name;
     if (!fs::exists(kSharedUserFile)) access().ACS_USER = name;
     const bool made = underErrorRule([&] {

@@ -62,14 +62,16 @@ void appendUtf8(std::string& out, char32_t c) {
 
 std::size_t utf8Length(std::string_view utf8) {
     std::size_t count = 0;
-    for (std::size_t pos = 0; pos < utf8.size(); ++count) nextCodePoint(utf8, pos);
+    for (std::size_t pos = 0; pos < utf8.size(); ++count)
+        nextCodePoint(utf8, pos);
     return count;
 }
 
 std::string cp1252ToUtf8(std::string_view bytes) {
     std::string out;
     out.reserve(bytes.size() + bytes.size() / 8);
-    for (char b : bytes) appendUtf8(out, decodeByte(static_cast<unsigned char>(b)));
+    for (char b : bytes)
+        appendUtf8(out, decodeByte(static_cast<unsigned char>(b)));
     return out;
 }
 

@@ -13,6 +13,8 @@ UserPort& userPort() {
     return *installedPort;
 }
 
-void setUserPort(UserPort* port) { installedPort = port; }
+void setUserPort(UserPort* port) {
+    installedPort = port;
+}
 
 }  // namespace zup::support

@@ -27,11 +27,12 @@ using zup::testing::PortEvent;
 namespace fs = std::filesystem;
 
 constexpr const char* kInUseElsewhere =
-    "Il file specificato è\r\nattualmente utilizzato\r\nda un altro utente.\r\nIndicare un nuovo nome.";
+    "Il file specificato è\r\nattualmente utilizzato\r\nda un altro utente.\r\nIndicare un nuovo "
+    "nome.";
 
 // The program's windows as the commands see them: records what they were asked to show.
 class FakeWindows : public AccountWindows {
-public:
+  public:
     bool APERTO(const std::string& base) const override {
         return std::find(shown.begin(), shown.end(), base) != shown.end();
     }
@@ -44,7 +45,7 @@ public:
 };
 
 class AccountCommands : public testing::Test {
-protected:
+  protected:
     AccountCommands() {
         root_ = fs::temp_directory_path() / ("zup-commands-" + std::to_string(::getpid()));
         fs::remove_all(root_);
@@ -116,8 +117,9 @@ TEST_F(AccountCommands, NewAccountOverAnOpenOneIsRefused) {
     windows_.shown.push_back(base("casa"));
     port_.answerFile(path("casa")).answerFile(std::nullopt);
     NUOVO(windows_);
-    EXPECT_EQ(messages(), std::vector<std::string>{
-                              "Il file specificato è attualmente in uso.\r\nIndicare un nuovo nome."});
+    EXPECT_EQ(messages(),
+              std::vector<std::string>{
+                  "Il file specificato è attualmente in uso.\r\nIndicare un nuovo nome."});
 }
 
 TEST_F(AccountCommands, ReplacingAsksAndStartsAFreshAccount) {
@@ -131,7 +133,7 @@ TEST_F(AccountCommands, ReplacingAsksAndStartsAFreshAccount) {
     port_.answerFile(path("casa.DBF")).answer(true);
     NUOVO(windows_);
     EXPECT_EQ(messages(), (std::vector<std::string>{"Sostituire il file esistente?",
-                                                     "Sostituire il file esistente?"}));
+                                                    "Sostituire il file esistente?"}));
     EXPECT_EQ(windows_.shown.size(), 1u);
     EXPECT_FALSE(HASPASSWD(base("casa")));
     EXPECT_FALSE(RESTOREINI(settingsFile(base("casa"))).contains("CFG_LI01"));
@@ -181,8 +183,9 @@ TEST_F(AccountCommands, OpenRefusalsThenTheDialog) {
     port_.clear();
     port_.answerFile(std::nullopt);
     APRI(windows_, path("casa.DBF"));
-    EXPECT_EQ(messages(), std::vector<std::string>{
-                              "Il file specificato è attualmente in uso.\r\nIndicare un nuovo nome."});
+    EXPECT_EQ(messages(),
+              std::vector<std::string>{
+                  "Il file specificato è attualmente in uso.\r\nIndicare un nuovo nome."});
 }
 
 TEST_F(AccountCommands, PasswordRules) {
@@ -215,7 +218,10 @@ TEST_F(AccountCommands, PasswordRules) {
 
 TEST_F(AccountCommands, CopyCopiesBothFilesWithoutOpening) {
     makeAccount("casa", "ABCD");
-    port_.playForm(FormScript().type(kCopySourceField, path("casa")).type(kCopyTargetField, path("copia")).press(201));
+    port_.playForm(FormScript()
+                       .type(kCopySourceField, path("casa"))
+                       .type(kCopyTargetField, path("copia"))
+                       .press(201));
     COPIA(windows_);
     EXPECT_TRUE(fs::exists(path("COPIA.DBF")));
     EXPECT_TRUE(ISPASSWD(base("copia"), "ABCD"));
@@ -227,7 +233,10 @@ TEST_F(AccountCommands, CopyCopiesBothFilesWithoutOpening) {
 TEST_F(AccountCommands, CopyRefusalsKeepWhatWasTyped) {
     makeAccount("casa");
     std::string sourceShown;
-    port_.playForm(FormScript().type(kCopySourceField, path("sparito")).type(kCopyTargetField, path("copia")).press(201));
+    port_.playForm(FormScript()
+                       .type(kCopySourceField, path("sparito"))
+                       .type(kCopyTargetField, path("copia"))
+                       .press(201));
     port_.playForm(FormScript()
                        .inspect([&](Form& form) { sourceShown = form.text(kCopySourceField); })
                        .type(kCopySourceField, path("casa"))
@@ -235,9 +244,10 @@ TEST_F(AccountCommands, CopyRefusalsKeepWhatWasTyped) {
                        .press(201));
     port_.playForm(FormScript().closeBox());
     COPIA(windows_);
-    EXPECT_EQ(messages(), (std::vector<std::string>{
-                              "Il file da copiare non esiste o è incompleto.",
-                              "Impossibile copiare un conto su se stesso.\r\nIndicare un nuovo nome."}));
+    EXPECT_EQ(messages(),
+              (std::vector<std::string>{
+                  "Il file da copiare non esiste o è incompleto.",
+                  "Impossibile copiare un conto su se stesso.\r\nIndicare un nuovo nome."}));
     EXPECT_TRUE(sourceShown.starts_with(path("sparito")));
     EXPECT_GT(fs::file_size(path("CASA.DBF")), 0u);  // the source survives
 }
@@ -248,7 +258,7 @@ TEST_F(AccountCommands, DeleteAsksThenRemovesBothFiles) {
     port_.playForm(FormScript().press(201)).answer(true);
     ELIMINA(windows_);
     EXPECT_EQ(messages(), (std::vector<std::string>{"Confermi la cancellazione?",
-                                                     "Confermi la cancellazione?"}));
+                                                    "Confermi la cancellazione?"}));
     EXPECT_FALSE(fs::exists(path("CASA.DBF")));
     EXPECT_FALSE(fs::exists(path("CASA.CFG")));
 }
@@ -268,7 +278,7 @@ TEST_F(AccountCommands, DeleteRefusesAnOpenAccountAndBadNames) {
 
 // Another process holds an account open (exclusively, as the program does) until killed.
 class HeldElsewhere {
-public:
+  public:
     explicit HeldElsewhere(const std::string& table) {
         int ready[2];
         if (::pipe(ready) != 0) return;
@@ -290,7 +300,7 @@ public:
         ::waitpid(child_, nullptr, 0);
     }
 
-private:
+  private:
     pid_t child_ = -1;
 };
 
@@ -300,20 +310,24 @@ TEST_F(AccountCommands, AnotherProcessHoldingTheAccountIsRefusedByEveryCommand) 
     HeldElsewhere held(tableFile(base("casa")));
     port_.answerFile(std::nullopt);
     APRI(windows_, path("casa.DBF"));
-    port_.playForm(FormScript().type(kCopySourceField, path("altro")).type(kCopyTargetField, path("casa")).press(201));
+    port_.playForm(FormScript()
+                       .type(kCopySourceField, path("altro"))
+                       .type(kCopyTargetField, path("casa"))
+                       .press(201));
     port_.answer(true).playForm(FormScript().closeBox());
     COPIA(windows_);
     port_.playForm(FormScript().type(kDeleteField, path("casa")).press(201));
     port_.answer(true).playForm(FormScript().closeBox());
     ELIMINA(windows_);
-    EXPECT_EQ(messages(),
-              (std::vector<std::string>{
-                  kInUseElsewhere, "Sostituire il file esistente?",
-                  "Il nuovo file specificato\r\nè attualmente utilizzato\r\nda un altro utente.\r\n"
-                  "Indicare un nuovo nome.",
-                  "Confermi la cancellazione?",
-                  "Impossibile cancellare il file\r\nin quanto attualmente utilizzato\r\nda un altro "
-                  "utente."}));
+    EXPECT_EQ(
+        messages(),
+        (std::vector<std::string>{
+            kInUseElsewhere, "Sostituire il file esistente?",
+            "Il nuovo file specificato\r\nè attualmente utilizzato\r\nda un altro utente.\r\n"
+            "Indicare un nuovo nome.",
+            "Confermi la cancellazione?",
+            "Impossibile cancellare il file\r\nin quanto attualmente utilizzato\r\nda un altro "
+            "utente."}));
     EXPECT_TRUE(windows_.shown.empty());
     EXPECT_TRUE(fs::exists(path("CASA.DBF")));
     EXPECT_TRUE(fs::exists(path("CASA.CFG")));

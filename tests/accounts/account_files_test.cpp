@@ -18,7 +18,7 @@ using namespace zup::support;
 namespace fs = std::filesystem;
 
 class AccountFilesTest : public testing::Test {
-protected:
+  protected:
     AccountFilesTest() {
         folder_ = fs::temp_directory_path() / ("zup-account-" + std::to_string(::getpid()));
         fs::remove_all(folder_);
@@ -32,7 +32,8 @@ protected:
 
     std::vector<std::string> files() const {
         std::vector<std::string> names;
-        for (const auto& e : fs::directory_iterator(folder_)) names.push_back(e.path().filename());
+        for (const auto& e : fs::directory_iterator(folder_))
+            names.push_back(e.path().filename());
         std::sort(names.begin(), names.end());
         return names;
     }
@@ -104,14 +105,16 @@ TEST_F(AccountFilesTest, OpenPacksAndOrdersByDateKeepingEntryOrder) {
     for (area.goTop(); !area.eof() && area.record().text("NOTE").substr(0, 10) != "cancellato";)
         area.skip();
     DBDEL();
-    EXPECT_EQ(notesInIndexOrder(), (std::vector<std::string>{"primo", "secondo", "terzo", "quarto"}));
+    EXPECT_EQ(notesInIndexOrder(),
+              (std::vector<std::string>{"primo", "secondo", "terzo", "quarto"}));
     closeAccountTable(currentArea().alias(), base_);
     EXPECT_NE(read(tableFile(base_)).find("*"), std::string::npos);
 
     ASSERT_TRUE(openAccountTable(base_));
     EXPECT_EQ(currentArea().lastRec(), 4u);
     EXPECT_EQ(std::string(currentArea().record().text("NOTE")).substr(0, 6), "quarto");
-    EXPECT_EQ(notesInIndexOrder(), (std::vector<std::string>{"primo", "secondo", "terzo", "quarto"}));
+    EXPECT_EQ(notesInIndexOrder(),
+              (std::vector<std::string>{"primo", "secondo", "terzo", "quarto"}));
     EXPECT_EQ(read(tableFile(base_)).find("cancellato"), std::string::npos);
 }
 

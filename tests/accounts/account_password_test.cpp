@@ -12,7 +12,7 @@ namespace {
 using namespace zup::accounts;
 
 class AccountPassword : public testing::Test {
-protected:
+  protected:
     AccountPassword()
         : base_((std::filesystem::temp_directory_path() / ("zup-pw-" + std::to_string(::getpid())))
                     .string()) {}

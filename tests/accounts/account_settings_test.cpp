@@ -14,7 +14,7 @@ using namespace zup::accounts;
 using zup::support::CRYPT;
 
 class SettingsFile : public testing::Test {
-protected:
+  protected:
     SettingsFile() {
         folder_ = std::filesystem::temp_directory_path() /
                   ("zup-settings-" + std::to_string(::getpid()) + "-" +
@@ -87,8 +87,9 @@ TEST_F(SettingsFile, EveryTypeRoundTrips) {
 }
 
 TEST_F(SettingsFile, KeepsOtherLinesReplacesInPlaceAppendsNewKeys) {
-    write("; commento\r\n[Altro]\r\nCFG_0001=Cnon toccare\r\n\r\n[vars]\r\ncfg_0002=Cvecchio\r\n"
-          "ALTRA=123\r\n\r\n[Fine]\r\nX=1\r\n");
+    write(
+        "; commento\r\n[Altro]\r\nCFG_0001=Cnon toccare\r\n\r\n[vars]\r\ncfg_0002=Cvecchio\r\n"
+        "ALTRA=123\r\n\r\n[Fine]\r\nX=1\r\n");
     AccountSettings s;
     s.set("CFG_0002", std::string("nuovo"));
     s.set("CFG_0003", std::string("aggiunto"));
@@ -127,7 +128,8 @@ TEST_F(SettingsFile, AFailedWriteReportsItAndLeavesNoTemporaryFile) {
     s.set("CFG_0002", std::string("x"));
     EXPECT_NE(SAVEINI("CFG_*", file_, s), 0);
     int entries = 0;
-    for ([[maybe_unused]] const auto& e : std::filesystem::directory_iterator(folder_)) ++entries;
+    for ([[maybe_unused]] const auto& e : std::filesystem::directory_iterator(folder_))
+        ++entries;
     EXPECT_EQ(entries, 1);
 }
 

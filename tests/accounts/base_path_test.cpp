@@ -13,7 +13,9 @@ struct BaseCase {
     const char* chosen;
     std::optional<std::string> base;
 };
-void PrintTo(const BaseCase& c, std::ostream* os) { *os << c.name; }
+void PrintTo(const BaseCase& c, std::ostream* os) {
+    *os << c.name;
+}
 
 class AccountBasePath : public testing::TestWithParam<BaseCase> {};
 
@@ -23,7 +25,8 @@ TEST_P(AccountBasePath, FollowsTheExtensionRule) {
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, AccountBasePath,
-    testing::Values(BaseCase{"DotInFolderNoExtension", "/conti/MIO.CONTO/CASA", "/conti/MIO.CONTO/CASA"},
+    testing::Values(BaseCase{"DotInFolderNoExtension", "/conti/MIO.CONTO/CASA",
+                             "/conti/MIO.CONTO/CASA"},
                     BaseCase{"UpperExtension", "/conti/casa.DBF", "/conti/casa"},
                     BaseCase{"LowerExtensionRefused", "/conti/casa.dbf", std::nullopt},
                     BaseCase{"MixedExtensionRefused", "/conti/casa.Dbf", std::nullopt},

@@ -29,7 +29,7 @@ using namespace zup;
 
 // A run of the program in a scratch folder, with its main window.
 class MainWindowTest : public ::testing::Test {
-protected:
+  protected:
     MainWindowTest() {
         EXPECT_TRUE(app::startUp());
         ui::KeyState::install();

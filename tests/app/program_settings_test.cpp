@@ -8,8 +8,8 @@
 namespace {
 
 TEST(ProgramSettings, ValueDateBalanceOnlyForSiInThatCase) {
-    const auto file = std::filesystem::temp_directory_path() /
-                      ("zup-ini-" + std::to_string(::getpid()) + ".INI");
+    const auto file =
+        std::filesystem::temp_directory_path() / ("zup-ini-" + std::to_string(::getpid()) + ".INI");
     struct Case {
         const char* content;
         bool expected;

@@ -9,7 +9,7 @@ namespace {
 using zup::app::RecentAccounts;
 
 class RecentAccountsTest : public testing::Test {
-protected:
+  protected:
     RecentAccountsTest()
         : file_((std::filesystem::temp_directory_path() /
                  ("zup-mru-" + std::to_string(::getpid()) + ".USR"))
@@ -22,7 +22,8 @@ protected:
 
 TEST_F(RecentAccountsTest, NewestFirstAtMostTen) {
     RecentAccounts list(file_);
-    for (int i = 1; i <= 12; ++i) list.save("/conti/conto" + std::to_string(i));
+    for (int i = 1; i <= 12; ++i)
+        list.save("/conti/conto" + std::to_string(i));
     const auto entries = RecentAccounts(file_).load();
     ASSERT_EQ(entries.size(), 10u);
     EXPECT_EQ(entries.front(), "/conti/conto12");

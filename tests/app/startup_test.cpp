@@ -16,7 +16,7 @@ namespace fs = std::filesystem;
 using zup::support::access;
 
 class StartupTest : public testing::Test {
-protected:
+  protected:
     ~StartupTest() override { zup::app::shutDown(); }
     zup::testing::ScratchFolders scratch_{"startup"};
     const fs::path root_ = scratch_.root();
@@ -24,9 +24,14 @@ protected:
 };
 
 TEST_F(StartupTest, ARunLeavesOnlyTheLockTableBehind) {
-    std::ofstream("\x7F" "leftover") << "x";
+    std::ofstream(
+        "\x7F"
+        "leftover")
+        << "x";
     ASSERT_TRUE(zup::app::startUp());
-    EXPECT_FALSE(fs::exists("\x7F" "leftover"));
+    EXPECT_FALSE(
+        fs::exists("\x7F"
+                   "leftover"));
     EXPECT_TRUE(fs::exists("NET"));
     EXPECT_EQ(zup::app::PATH(), (root_ / "program").string() + "/");
     const std::string session = access().ACS_TEMP;
@@ -36,7 +41,8 @@ TEST_F(StartupTest, ARunLeavesOnlyTheLockTableBehind) {
     EXPECT_FALSE(fs::exists(session));
     EXPECT_TRUE(fs::is_empty(root_ / "temp"));
     std::vector<std::string> left;
-    for (const auto& e : fs::directory_iterator(root_ / "program")) left.push_back(e.path().filename());
+    for (const auto& e : fs::directory_iterator(root_ / "program"))
+        left.push_back(e.path().filename());
     EXPECT_EQ(left, std::vector<std::string>{"NET"});
     EXPECT_TRUE(port_.messages().empty());
 }

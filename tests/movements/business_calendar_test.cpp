@@ -8,7 +8,9 @@ namespace {
 
 using namespace zup::movements;
 
-Date d(int y, int m, int day) { return *Date::fromYmd(y, m, day); }
+Date d(int y, int m, int day) {
+    return *Date::fromYmd(y, m, day);
+}
 
 TEST(Easter, ReferenceYears) {
     EXPECT_EQ(EASTER(2000), d(2000, 4, 23));
@@ -46,11 +48,12 @@ TEST(Easter, AgreesWithAnIndependentComputusOverCenturies) {
 }
 
 TEST(Isfest, FixedHolidaysEveryYear) {
-    const int days[][2] = {{1, 1}, {6, 1}, {25, 4}, {1, 5}, {2, 6},
+    const int days[][2] = {{1, 1},  {6, 1},  {25, 4}, {1, 5},   {2, 6},
                            {15, 8}, {1, 11}, {8, 12}, {25, 12}, {26, 12}};
     for (int year : {1999, 2024, 2031})
         for (const auto& dm : days) {
-            EXPECT_TRUE(ISFEST(d(year, dm[1], dm[0]), false)) << dm[0] << '/' << dm[1] << '/' << year;
+            EXPECT_TRUE(ISFEST(d(year, dm[1], dm[0]), false))
+                << dm[0] << '/' << dm[1] << '/' << year;
         }
     EXPECT_FALSE(ISFEST(d(2024, 8, 14), false));  // no patron saints, no eves
     EXPECT_FALSE(ISFEST(d(2024, 12, 24), false));

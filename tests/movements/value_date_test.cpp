@@ -9,7 +9,9 @@ namespace {
 
 using namespace zup::movements;
 
-Date d(int y, int m, int day) { return *Date::fromYmd(y, m, day); }
+Date d(int y, int m, int day) {
+    return *Date::fromYmd(y, m, day);
+}
 
 struct ValutaCase {
     const char* name;
@@ -17,7 +19,9 @@ struct ValutaCase {
     int offset;
     Date expected;
 };
-void PrintTo(const ValutaCase& c, std::ostream* os) { *os << c.name; }
+void PrintTo(const ValutaCase& c, std::ostream* os) {
+    *os << c.name;
+}
 
 class Valuta : public testing::TestWithParam<ValutaCase> {};
 
@@ -44,7 +48,8 @@ INSTANTIATE_TEST_SUITE_P(
                     ValutaCase{"SaturdayZeroStays", d(2024, 3, 30), 0, d(2024, 3, 30)},
                     ValutaCase{"HolidaySaturdaySkipped", d(2021, 12, 25), 0, d(2021, 12, 27)},
                     ValutaCase{"HolidaySaturdayNotCounted", d(2021, 12, 24), 1, d(2021, 12, 27)},
-                    ValutaCase{"NegativeStartsOnLastBusinessDay", d(2024, 3, 10), -1, d(2024, 3, 8)},
+                    ValutaCase{"NegativeStartsOnLastBusinessDay", d(2024, 3, 10), -1,
+                               d(2024, 3, 8)},
                     ValutaCase{"AcrossTheYear", d(2024, 12, 31), 1, d(2025, 1, 2)},
                     ValutaCase{"EmptyDateStaysEmpty", Date(), 3, Date()}),
     [](const auto& info) { return info.param.name; });
@@ -73,7 +78,9 @@ struct CorrectionCase {
     int offset;
     MovementDates expected;
 };
-void PrintTo(const CorrectionCase& c, std::ostream* os) { *os << c.name; }
+void PrintTo(const CorrectionCase& c, std::ostream* os) {
+    *os << c.name;
+}
 
 class NewMovementDates : public testing::TestWithParam<CorrectionCase> {};
 
@@ -82,19 +89,32 @@ TEST_P(NewMovementDates, CorrectTheDatesOfANewMovement) {
     EXPECT_EQ(newMovementDates(c.operation, c.value, c.offset), c.expected);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    WorkedExamples2024, NewMovementDates,
-    testing::Values(
-        CorrectionCase{"DateChangedAfterValue", d(2024, 12, 9), d(2024, 12, 5), 3,
-                       {d(2024, 12, 6), d(2024, 12, 9)}},
-        CorrectionCase{"NegativeOffsetMovesLater", d(2024, 12, 11), d(2024, 12, 9), -2,
-                       {d(2024, 12, 13), d(2024, 12, 11)}},
-        CorrectionCase{"LandsOnSaturdayMovesToMonday", d(2024, 12, 13), d(2024, 12, 12), -1,
-                       {d(2024, 12, 16), d(2024, 12, 13)}},
-        CorrectionCase{"ValueLaterUnchanged", d(2024, 12, 15), d(2024, 12, 16), 0,
-                       {d(2024, 12, 15), d(2024, 12, 16)}},
-        CorrectionCase{"SameDayUnchanged", d(2024, 12, 14), d(2024, 12, 14), 0,
-                       {d(2024, 12, 14), d(2024, 12, 14)}}),
-    [](const auto& info) { return info.param.name; });
+INSTANTIATE_TEST_SUITE_P(WorkedExamples2024, NewMovementDates,
+                         testing::Values(CorrectionCase{"DateChangedAfterValue",
+                                                        d(2024, 12, 9),
+                                                        d(2024, 12, 5),
+                                                        3,
+                                                        {d(2024, 12, 6), d(2024, 12, 9)}},
+                                         CorrectionCase{"NegativeOffsetMovesLater",
+                                                        d(2024, 12, 11),
+                                                        d(2024, 12, 9),
+                                                        -2,
+                                                        {d(2024, 12, 13), d(2024, 12, 11)}},
+                                         CorrectionCase{"LandsOnSaturdayMovesToMonday",
+                                                        d(2024, 12, 13),
+                                                        d(2024, 12, 12),
+                                                        -1,
+                                                        {d(2024, 12, 16), d(2024, 12, 13)}},
+                                         CorrectionCase{"ValueLaterUnchanged",
+                                                        d(2024, 12, 15),
+                                                        d(2024, 12, 16),
+                                                        0,
+                                                        {d(2024, 12, 15), d(2024, 12, 16)}},
+                                         CorrectionCase{"SameDayUnchanged",
+                                                        d(2024, 12, 14),
+                                                        d(2024, 12, 14),
+                                                        0,
+                                                        {d(2024, 12, 14), d(2024, 12, 14)}}),
+                         [](const auto& info) { return info.param.name; });
 
 }  // namespace

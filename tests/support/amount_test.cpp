@@ -12,7 +12,9 @@ struct ParseCase {
     const char* text;
     std::optional<std::int64_t> cents;
 };
-void PrintTo(const ParseCase& c, std::ostream* os) { *os << '"' << c.text << '"'; }
+void PrintTo(const ParseCase& c, std::ostream* os) {
+    *os << '"' << c.text << '"';
+}
 
 class AmountFromText : public testing::TestWithParam<ParseCase> {};
 
@@ -24,17 +26,14 @@ TEST_P(AmountFromText, ReadsNumericFieldText) {
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(Cases, AmountFromText,
-                         testing::Values(ParseCase{"   1234.56", 123456},
-                                         ParseCase{"  -1234.56", -123456},
-                                         ParseCase{"-999999.99", -99999999},
-                                         ParseCase{"9999999.99", 999999999},
-                                         ParseCase{"12", 1200}, ParseCase{"12.5", 1250},
-                                         ParseCase{"-0.05", -5}, ParseCase{"          ", 0},
-                                         ParseCase{"12.345", std::nullopt},
-                                         ParseCase{"1,5", std::nullopt},
-                                         ParseCase{"-", std::nullopt},
-                                         ParseCase{"1.2.3", std::nullopt}));
+INSTANTIATE_TEST_SUITE_P(
+    Cases, AmountFromText,
+    testing::Values(ParseCase{"   1234.56", 123456}, ParseCase{"  -1234.56", -123456},
+                    ParseCase{"-999999.99", -99999999}, ParseCase{"9999999.99", 999999999},
+                    ParseCase{"12", 1200}, ParseCase{"12.5", 1250}, ParseCase{"-0.05", -5},
+                    ParseCase{"          ", 0}, ParseCase{"12.345", std::nullopt},
+                    ParseCase{"1,5", std::nullopt}, ParseCase{"-", std::nullopt},
+                    ParseCase{"1.2.3", std::nullopt}));
 
 TEST(Amount, PlainTextKeepsTwoDecimalsAndTheSign) {
     EXPECT_EQ(Amount::fromCents(123456).toPlainText(), "1234.56");
@@ -53,7 +52,8 @@ TEST(Amount, AveragesRoundHalfAwayFromZero) {
 
 TEST(Amount, ArithmeticIsExactOverManyMovements) {
     Amount total;
-    for (int i = 0; i < 1000000; ++i) total += Amount::fromCents(10);  // a million times 0.10
+    for (int i = 0; i < 1000000; ++i)
+        total += Amount::fromCents(10);  // a million times 0.10
     EXPECT_EQ(total.cents(), 10000000);
     EXPECT_EQ((-total).abs(), total);
 }

@@ -6,7 +6,9 @@ namespace {
 
 using namespace zup::support;
 
-Date d(int y, int m, int day) { return *Date::fromYmd(y, m, day); }
+Date d(int y, int m, int day) {
+    return *Date::fromYmd(y, m, day);
+}
 
 TEST(CalendarNames, MonthLengths) {
     EXPECT_EQ(MDAYS(d(1900, 2, 15)), 28);
@@ -14,14 +16,16 @@ TEST(CalendarNames, MonthLengths) {
     EXPECT_EQ(MDAYS(d(2024, 2, 15)), 29);
     EXPECT_EQ(MDAYS(d(2023, 2, 1)), 28);
     const int expected[] = {31, 29, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
-    for (int month = 1; month <= 12; ++month) EXPECT_EQ(MDAYS(d(2024, month, 1)), expected[month - 1]);
+    for (int month = 1; month <= 12; ++month)
+        EXPECT_EQ(MDAYS(d(2024, month, 1)), expected[month - 1]);
     EXPECT_EQ(MDAYS(Date()), 0);
 }
 
 TEST(CalendarNames, WeekdaysSundayFirst) {
     const char* const names[] = {"Domenica", "Lunedì",  "Martedì", "Mercoledì",
                                  "Giovedì",  "Venerdì", "Sabato"};
-    for (int i = 0; i < 7; ++i) EXPECT_EQ(CDAY(d(2024, 3, 31) + i), names[i]);
+    for (int i = 0; i < 7; ++i)
+        EXPECT_EQ(CDAY(d(2024, 3, 31) + i), names[i]);
     EXPECT_EQ(CDAY(Date()), "");
 }
 

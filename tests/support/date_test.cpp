@@ -8,14 +8,18 @@ namespace {
 
 using zup::support::Date;
 
-Date d(int y, int m, int day) { return *Date::fromYmd(y, m, day); }
+Date d(int y, int m, int day) {
+    return *Date::fromYmd(y, m, day);
+}
 
 struct TextCase {
     const char* name;
     const char* text;
     std::optional<Date> expected;
 };
-void PrintTo(const TextCase& c, std::ostream* os) { *os << c.name; }
+void PrintTo(const TextCase& c, std::ostream* os) {
+    *os << c.name;
+}
 
 class DateFromText : public testing::TestWithParam<TextCase> {};
 
@@ -23,22 +27,21 @@ TEST_P(DateFromText, ReadsTheDayMonthYearForm) {
     EXPECT_EQ(Date::fromText(GetParam().text), GetParam().expected);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Cases, DateFromText,
-    testing::Values(TextCase{"FullYear", "29/02/2024", d(2024, 2, 29)},
-                    TextCase{"EpochLowEnd", "01/01/80", d(1980, 1, 1)},
-                    TextCase{"EpochHighEnd", "31/12/79", d(2079, 12, 31)},
-                    TextCase{"TwoDigitNow", "05/04/26", d(2026, 4, 5)},
-                    TextCase{"BlanksAndSlashesAreEmpty", "  /  /    ", Date()},
-                    TextCase{"NothingIsEmpty", "", Date()},
-                    TextCase{"PaddedDigits", " 1/ 2/2024", d(2024, 2, 1)},
-                    TextCase{"NotALeapYear", "29/02/2023", std::nullopt},
-                    TextCase{"Month13", "01/13/2024", std::nullopt},
-                    TextCase{"DayZero", "00/01/2024", std::nullopt},
-                    TextCase{"Letters", "ab/01/2024", std::nullopt},
-                    TextCase{"PartlyTyped", "12/  /2024", std::nullopt},
-                    TextCase{"NoSlashes", "12012024", std::nullopt}),
-    [](const auto& info) { return info.param.name; });
+INSTANTIATE_TEST_SUITE_P(Cases, DateFromText,
+                         testing::Values(TextCase{"FullYear", "29/02/2024", d(2024, 2, 29)},
+                                         TextCase{"EpochLowEnd", "01/01/80", d(1980, 1, 1)},
+                                         TextCase{"EpochHighEnd", "31/12/79", d(2079, 12, 31)},
+                                         TextCase{"TwoDigitNow", "05/04/26", d(2026, 4, 5)},
+                                         TextCase{"BlanksAndSlashesAreEmpty", "  /  /    ", Date()},
+                                         TextCase{"NothingIsEmpty", "", Date()},
+                                         TextCase{"PaddedDigits", " 1/ 2/2024", d(2024, 2, 1)},
+                                         TextCase{"NotALeapYear", "29/02/2023", std::nullopt},
+                                         TextCase{"Month13", "01/13/2024", std::nullopt},
+                                         TextCase{"DayZero", "00/01/2024", std::nullopt},
+                                         TextCase{"Letters", "ab/01/2024", std::nullopt},
+                                         TextCase{"PartlyTyped", "12/  /2024", std::nullopt},
+                                         TextCase{"NoSlashes", "12012024", std::nullopt}),
+                         [](const auto& info) { return info.param.name; });
 
 TEST(Date, TextAndStorageFormsRoundTrip) {
     const Date date = d(2024, 3, 9);

@@ -13,7 +13,8 @@ using zup::support::ISIBAN;
 const char* const kValid[] = {"IT60X0542811101000000123456", "IT42L1234512345123456789012"};
 
 TEST(Iban, AcceptsValidItalianIbans) {
-    for (const char* iban : kValid) EXPECT_TRUE(ISIBAN(iban)) << iban;
+    for (const char* iban : kValid)
+        EXPECT_TRUE(ISIBAN(iban)) << iban;
     EXPECT_TRUE(ISIBAN("  IT60X0542811101000000123456  "));  // outer blanks do not count
     EXPECT_TRUE(ISIBAN("it60x0542811101000000123456"));      // small letters are capitals
 }
@@ -30,8 +31,8 @@ TEST(Iban, RejectsAnySingleChangedDigit) {
 }
 
 TEST(Iban, RejectsOtherLengthsAndCharacters) {
-    EXPECT_FALSE(ISIBAN("DE89370400440532013000"));    // a valid German IBAN, 22 characters
-    EXPECT_FALSE(ISIBAN("GB82WEST12345698765432"));    // a valid British IBAN
+    EXPECT_FALSE(ISIBAN("DE89370400440532013000"));  // a valid German IBAN, 22 characters
+    EXPECT_FALSE(ISIBAN("GB82WEST12345698765432"));  // a valid British IBAN
     EXPECT_FALSE(ISIBAN(""));
     EXPECT_FALSE(ISIBAN("IT60X05428111010000001234567"));
     EXPECT_FALSE(ISIBAN("IT60X0542811101000000-23456"));

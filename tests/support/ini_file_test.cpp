@@ -7,7 +7,8 @@ namespace {
 using zup::support::IniDocument;
 
 TEST(IniDocument, FindsSectionsAndKeysWithoutRegardToCase) {
-    const auto doc = IniDocument::parse("[Mru]\nMru1 =  /conti/casa \nmru2=/conti/ufficio\r\n[Altro]\nMru1=x\n");
+    const auto doc =
+        IniDocument::parse("[Mru]\nMru1 =  /conti/casa \nmru2=/conti/ufficio\r\n[Altro]\nMru1=x\n");
     EXPECT_EQ(doc.get("MRU", "MRU1"), "/conti/casa");
     EXPECT_EQ(doc.get("mru", "Mru2"), "/conti/ufficio");
     EXPECT_EQ(doc.get("Mru", "Mru3"), std::nullopt);

@@ -12,7 +12,7 @@ using zup::testing::ScriptedPort;
 using Type = PortEvent::Type;
 
 class MessageService : public testing::Test {
-protected:
+  protected:
     ~MessageService() override { POPMSG(std::nullopt); }  // no wait window leaks into the next test
     ScriptedPort port;
 };
@@ -24,9 +24,9 @@ TEST_F(MessageService, KindsHaveTheirTitleBeepAndAnswer) {
         bool expected;
         bool beeps;
     };
-    for (const Case c : {Case{1, false, false, false}, Case{2, true, true, true},
-                         Case{2, false, false, true}, Case{5, true, true, true},
-                         Case{5, false, false, true}}) {
+    for (const Case c :
+         {Case{1, false, false, false}, Case{2, true, true, true}, Case{2, false, false, true},
+          Case{5, true, true, true}, Case{5, false, false, true}}) {
         port.clear();
         if (c.kind != 1) port.answer(c.scripted);
         EXPECT_EQ(POPMSG("Testo", c.kind), c.expected) << c.kind;
@@ -44,7 +44,8 @@ TEST_F(MessageService, KindsHaveTheirTitleBeepAndAnswer) {
 
 TEST_F(MessageService, PreparesTheText) {
     POPMSG("  Il file specificato non è di;Brivatta.  ", 1, "Titolo");
-    EXPECT_EQ(port.messages(), std::vector<std::string>{"Il file specificato non è di\r\nBrivatta."});
+    EXPECT_EQ(port.messages(),
+              std::vector<std::string>{"Il file specificato non è di\r\nBrivatta."});
     EXPECT_EQ(port.events().back().title, "Titolo");
     port.clear();
     POPMSG("citt\xE2\x80\xA6", 1);  // DOS "à" read from an old file
@@ -88,7 +89,8 @@ TEST_F(MessageService, AModalMessageClosesTheWaitWindowForGood) {
 TEST_F(MessageService, PrintingVariantCountsPages) {
     POPMSG(std::nullopt, {.printing = true});
     EXPECT_TRUE(port.waitWindowShown());
-    for (int i = 0; i < 3; ++i) POPMSG(std::nullopt, {.nextPage = true});
+    for (int i = 0; i < 3; ++i)
+        POPMSG(std::nullopt, {.nextPage = true});
     std::vector<int> pages;
     for (const auto& e : port.events())
         if (e.type == Type::WaitPage) pages.push_back(e.number);

@@ -8,16 +8,22 @@ namespace {
 
 using namespace zup::support;
 
-Numeric cents(std::int64_t c) { return Amount::fromCents(c); }
+Numeric cents(std::int64_t c) {
+    return Amount::fromCents(c);
+}
 // IMPORTO as read from the movement table: numeric, length 10, 2 decimals.
-Numeric importo(std::int64_t c) { return Numeric::fromField(Amount::fromCents(c), 10, 2); }
+Numeric importo(std::int64_t c) {
+    return Numeric::fromField(Amount::fromCents(c), 10, 2);
+}
 
 struct FormatCase {
     const char* name;
     std::function<std::string()> format;
     const char* expected;
 };
-void PrintTo(const FormatCase& c, std::ostream* os) { *os << c.name; }
+void PrintTo(const FormatCase& c, std::ostream* os) {
+    *os << c.name;
+}
 
 class NumberFormats : public testing::TestWithParam<FormatCase> {};
 
@@ -31,14 +37,13 @@ INSTANTIATE_TEST_SUITE_P(
         FormatCase{"NstrThousands", [] { return NSTR(1234); }, "        1.234"},
         FormatCase{"NstrZero", [] { return NSTR(0); }, "            0"},
         FormatCase{"NstrNegative", [] { return NSTR(-1234); }, "       -1.234"},
-        FormatCase{"NstrTenDigits", [] { return NSTR(std::int64_t{1234567890}); },
-                   "1.234.567.890"},
-        FormatCase{"NstrHugeComputedUsesTenDigits",
-                   [] { return NSTR(std::int64_t{12345678901}); }, "*************"},
+        FormatCase{"NstrTenDigits", [] { return NSTR(std::int64_t{1234567890}); }, "1.234.567.890"},
+        FormatCase{"NstrHugeComputedUsesTenDigits", [] { return NSTR(std::int64_t{12345678901}); },
+                   "*************"},
         FormatCase{"NstrRoundsHalfAway", [] { return NSTR(Numeric::scaled(25, 1)); },
                    "            3"},
-        FormatCase{"NstrOfAFiveDigitField",
-                   [] { return NSTR(Numeric::fromField(12345, 0, 5, 0)); }, "12.345"},
+        FormatCase{"NstrOfAFiveDigitField", [] { return NSTR(Numeric::fromField(12345, 0, 5, 0)); },
+                   "12.345"},
         FormatCase{"NstrWithLength", [] { return NSTR(1234, 4); }, "1.234"},
         FormatCase{"EnstrPositive", [] { return ENSTR(cents(123450)); }, "     1.234,50"},
         FormatCase{"EnstrNegative", [] { return ENSTR(cents(-123450)); }, "    -1.234,50"},
@@ -50,8 +55,7 @@ INSTANTIATE_TEST_SUITE_P(
                    "*************"},
         FormatCase{"EnstrMinusInAGroupPosition", [] { return ENSTR(cents(-12345600)); },
                    "  -123.456,00"},
-        FormatCase{"EnstrOfImportoField", [] { return ENSTR(importo(-99999999)); },
-                   " -999.999,99"},
+        FormatCase{"EnstrOfImportoField", [] { return ENSTR(importo(-99999999)); }, " -999.999,99"},
         FormatCase{"EnstrWithLength", [] { return ENSTR(cents(123450), 6); }, "1.234,50"},
         FormatCase{"EzstrZeroIsBlank", [] { return EZSTR(cents(0)); }, "             "},
         FormatCase{"EzstrValue", [] { return EZSTR(cents(-123450)); }, "    -1.234,50"},
@@ -60,8 +64,7 @@ INSTANTIATE_TEST_SUITE_P(
         FormatCase{"EsstrZero", [] { return ESSTR(cents(0)); }, "              "},
         FormatCase{"EsstrZeroShown", [] { return ESSTR(cents(0), std::nullopt, true); },
                    "         0,00 "},
-        FormatCase{"EsstrOfImportoField", [] { return ESSTR(importo(-123450)); },
-                   "    1.234,50-"},
+        FormatCase{"EsstrOfImportoField", [] { return ESSTR(importo(-123450)); }, "    1.234,50-"},
         FormatCase{"EsstrOfImportoIsThirteenWide", [] { return ESSTR(importo(999999999)); },
                    "9.999.999,99 "},
         FormatCase{"EsstrNegativeUsesEveryDigit", [] { return ESSTR(cents(-9999999999)); },

@@ -10,11 +10,13 @@ using namespace zup::support;
 namespace fs = std::filesystem;
 
 class InFolder {
-public:
-    explicit InFolder(const fs::path& folder) : saved_(fs::current_path()) { fs::current_path(folder); }
+  public:
+    explicit InFolder(const fs::path& folder) : saved_(fs::current_path()) {
+        fs::current_path(folder);
+    }
     ~InFolder() { fs::current_path(saved_); }
 
-private:
+  private:
     fs::path saved_;
 };
 
@@ -23,7 +25,8 @@ TEST(Paths, CurpathEndsWithASeparator) {
         InFolder root("/");
         EXPECT_EQ(CURPATH(), "/");
     }
-    const fs::path folder = fs::temp_directory_path() / ("zup-paths-" + std::to_string(::getpid())) / "CONTI";
+    const fs::path folder =
+        fs::temp_directory_path() / ("zup-paths-" + std::to_string(::getpid())) / "CONTI";
     fs::create_directories(folder);
     {
         InFolder inside(folder);
@@ -45,12 +48,12 @@ TEST(Paths, FileNameCheck) {
         const char* name;
         bool accepted;
     };
-    for (const Case c : {Case{"", false}, Case{"   ", false}, Case{"con", false},
-                         Case{" Prn ", false}, Case{"LPT3", false}, Case{"conto:1", false},
-                         Case{"conto?", false}, Case{"a/b", false}, Case{"a\\b", false},
-                         Case{"a|b", false}, Case{"\"x\"", false}, Case{"a*", false},
-                         Case{"<a>", false}, Case{"CONTO 2024", true}, Case{"COM5", true},
-                         Case{"CONSOLE", true}, Case{"città", true}}) {
+    for (const Case c :
+         {Case{"", false}, Case{"   ", false}, Case{"con", false}, Case{" Prn ", false},
+          Case{"LPT3", false}, Case{"conto:1", false}, Case{"conto?", false}, Case{"a/b", false},
+          Case{"a\\b", false}, Case{"a|b", false}, Case{"\"x\"", false}, Case{"a*", false},
+          Case{"<a>", false}, Case{"CONTO 2024", true}, Case{"COM5", true}, Case{"CONSOLE", true},
+          Case{"città", true}}) {
         EXPECT_EQ(LFNFNAME(c.name), c.accepted) << '"' << c.name << '"';
     }
 }

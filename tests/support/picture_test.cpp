@@ -25,7 +25,9 @@ struct NumberCase {
     int scale;
     const char* expected;
 };
-void PrintTo(const NumberCase& c, std::ostream* os) { *os << '"' << c.picture << '"'; }
+void PrintTo(const NumberCase& c, std::ostream* os) {
+    *os << '"' << c.picture << '"';
+}
 
 class PictureNumbers : public testing::TestWithParam<NumberCase> {};
 
@@ -34,17 +36,18 @@ TEST_P(PictureNumbers, FormatIntoTheTemplate) {
     EXPECT_EQ(TRANSFORM(Numeric::scaled(c.units, c.scale), c.picture), c.expected);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Cases, PictureNumbers,
-    testing::Values(NumberCase{"@E 999,999.99", 123456, 2, "  1.234,56"},
-                    NumberCase{"@E 999,999.99", 99999999, 2, "999.999,99"},
-                    NumberCase{"@E 999,999.99", 100000000, 2, "**********"},
-                    NumberCase{"999,999.99", 123456, 2, "  1,234.56"},
-                    NumberCase{"@E 999,999.99", 1234565, 3, "  1.234,57"},
-                    NumberCase{"@E 999,999.99", -1234565, 3, " -1.234,57"},
-                    NumberCase{"999", -12, 0, "-12"}, NumberCase{"999", -123, 0, "***"},
-                    NumberCase{"@Z 999", 0, 0, "   "}, NumberCase{"999", 0, 0, "  0"},
-                    NumberCase{"99.99", 5, 1, " 0.50"}));
+INSTANTIATE_TEST_SUITE_P(Cases, PictureNumbers,
+                         testing::Values(NumberCase{"@E 999,999.99", 123456, 2, "  1.234,56"},
+                                         NumberCase{"@E 999,999.99", 99999999, 2, "999.999,99"},
+                                         NumberCase{"@E 999,999.99", 100000000, 2, "**********"},
+                                         NumberCase{"999,999.99", 123456, 2, "  1,234.56"},
+                                         NumberCase{"@E 999,999.99", 1234565, 3, "  1.234,57"},
+                                         NumberCase{"@E 999,999.99", -1234565, 3, " -1.234,57"},
+                                         NumberCase{"999", -12, 0, "-12"},
+                                         NumberCase{"999", -123, 0, "***"},
+                                         NumberCase{"@Z 999", 0, 0, "   "},
+                                         NumberCase{"999", 0, 0, "  0"},
+                                         NumberCase{"99.99", 5, 1, " 0.50"}));
 
 TEST(Picture, UpperCasesTextWithAccents) {
     EXPECT_EQ(TRANSFORM("perché più", Picture::parse("@!")), "PERCHÉ PIÙ");

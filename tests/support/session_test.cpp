@@ -20,13 +20,14 @@ using namespace zup::support;
 namespace fs = std::filesystem;
 
 class SessionTest : public testing::Test {
-protected:
+  protected:
     SessionTest() { resetAccessVariables(); }
     ~SessionTest() override { endSession(); }
 
     std::vector<std::string> tempEntries() const {
         std::vector<std::string> names;
-        for (const auto& e : fs::directory_iterator(root_ / "temp")) names.push_back(e.path().filename());
+        for (const auto& e : fs::directory_iterator(root_ / "temp"))
+            names.push_back(e.path().filename());
         return names;
     }
 
@@ -98,20 +99,27 @@ TEST_F(SessionTest, CleanUpSparesALiveRunAndRemovesADeadOne) {
     ASSERT_EQ(tempEntries().size(), 1u);
     const fs::path live = root_ / "temp" / tempEntries()[0];
     std::ofstream(live / "\x7FVIEW1.NTX") << "view";  // sorts after the marker
-    std::ofstream(live / "A.pdf") << "pdf";            // sorts before it
+    std::ofstream(live / "A.pdf") << "pdf";           // sorts before it
 
-    const fs::path dead = root_ / "temp" / "\x7F" "2024010112345";
+    const fs::path dead = root_ / "temp" /
+                          "\x7F"
+                          "2024010112345";
     fs::create_directories(dead);
     std::ofstream(dead / "USER").close();
     std::ofstream(dead / "A.pdf") << "pdf";
-    std::ofstream("\x7F" "old.USR") << "x";
+    std::ofstream(
+        "\x7F"
+        "old.USR")
+        << "x";
     std::ofstream("ordinary.txt") << "x";
 
     cleanUpLeftovers(".", (root_ / "temp").string());
     EXPECT_TRUE(fs::exists(live / "A.pdf"));
     EXPECT_TRUE(fs::exists(live / "\x7FVIEW1.NTX"));
     EXPECT_FALSE(fs::exists(dead));
-    EXPECT_FALSE(fs::exists("\x7F" "old.USR"));
+    EXPECT_FALSE(
+        fs::exists("\x7F"
+                   "old.USR"));
     EXPECT_TRUE(fs::exists("ordinary.txt"));
 
     ::kill(child, SIGKILL);
@@ -126,7 +134,8 @@ TEST_F(SessionTest, DeldirStopsAtAFileHeldByALiveRun) {
     USER();
     const fs::path folder = root_ / "other";
     fs::create_directories(folder);
-    for (const char* name : {"A", "B", "C"}) std::ofstream(folder / name) << name;
+    for (const char* name : {"A", "B", "C"})
+        std::ofstream(folder / name) << name;
     // Our own marker is the held file here: copy the folder layout around it.
     const fs::path held = fs::path(access().ACS_TEMP) / "USER";
     std::ofstream(fs::path(access().ACS_TEMP) / "0first") << "x";

@@ -8,7 +8,8 @@ using namespace zup::support;
 
 TEST(TextCodec, EveryByteSurvivesTheRoundTrip) {
     std::string all;
-    for (int b = 0; b < 256; ++b) all += static_cast<char>(b);
+    for (int b = 0; b < 256; ++b)
+        all += static_cast<char>(b);
     EXPECT_EQ(utf8ToCp1252(cp1252ToUtf8(all)), all);
 }
 
@@ -16,7 +17,9 @@ TEST(TextCodec, AccentedLettersAndTheEuroSign) {
     EXPECT_EQ(cp1252ToUtf8("perch\xE9 pi\xF9 \x80"), "perché più €");
     EXPECT_EQ(utf8ToCp1252("Lunedì €"), "Luned\xEC \x80");
     EXPECT_EQ(utf8ToCp1252("日本"), "??");
-    EXPECT_EQ(utf8ToCp1252("a\xFF" "b"), "a?b");  // not UTF-8
+    EXPECT_EQ(utf8ToCp1252("a\xFF"
+                           "b"),
+              "a?b");  // not UTF-8
 }
 
 TEST(TextCodec, CountsCharactersNotBytes) {
@@ -40,13 +43,26 @@ TEST(O2A, AgreesWithTheByteMappingForEveryByte) {
         const std::string byte(1, static_cast<char>(b));
         std::string expected = byte;
         switch (b) {
-            case 133: expected = "\xE0"; break;
-            case 138: expected = "\xE8"; break;
-            case 130: expected = "\xE9"; break;
-            case 141: expected = "\xEC"; break;
-            case 149: expected = "\xF2"; break;
-            case 151: expected = "\xF9"; break;
-            default: break;
+            case 133:
+                expected = "\xE0";
+                break;
+            case 138:
+                expected = "\xE8";
+                break;
+            case 130:
+                expected = "\xE9";
+                break;
+            case 141:
+                expected = "\xEC";
+                break;
+            case 149:
+                expected = "\xF2";
+                break;
+            case 151:
+                expected = "\xF9";
+                break;
+            default:
+                break;
         }
         EXPECT_EQ(O2A(cp1252ToUtf8(byte)), cp1252ToUtf8(expected)) << b;
     }

@@ -8,7 +8,7 @@ namespace zup::testing {
 // A scratch program folder (made the current folder) and a scratch TEMP, as a run of the
 // program sees them; everything goes back as it was when the object dies.
 class ScratchFolders {
-public:
+  public:
     explicit ScratchFolders(const std::string& name);
     ~ScratchFolders();
     ScratchFolders(const ScratchFolders&) = delete;
@@ -18,7 +18,7 @@ public:
     std::filesystem::path program() const { return root_ / "program"; }
     std::filesystem::path temp() const { return root_ / "temp"; }
 
-private:
+  private:
     std::filesystem::path root_, saved_;
 };
 
