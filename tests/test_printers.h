@@ -8,8 +8,12 @@
 #include "support/date.h"
 
 namespace zup::support {
-inline void PrintTo(const Date& date, std::ostream* os) { *os << '"' << date.toText() << '"'; }
-inline void PrintTo(const Amount& amount, std::ostream* os) { *os << amount.toPlainText(); }
+inline void PrintTo(const Date& date, std::ostream* os) {
+    *os << '"' << date.toText() << '"';
+}
+inline void PrintTo(const Amount& amount, std::ostream* os) {
+    *os << amount.toPlainText();
+}
 }  // namespace zup::support
 
 namespace zup::movements {
