@@ -38,8 +38,12 @@ AccountWindow::AccountWindow(std::string basePath, QWidget* parent)
 
     bar_ = new BalanceBar(
         [this] {
+            // A repaint may come while another window's command has its own table selected
+            // (a modal dialog is up): select this one only for the computation.
+            const int selected = support::currentAreaNumber();
             selectTable();
             const auto balance = reports::computeBalance(basePath_);
+            support::SELECT(selected);
             QString text = QString::fromStdString(balance ? support::ENSTR(*balance) : "");
             return "SALDO: " + text.trimmed();
         },

@@ -125,6 +125,11 @@ TEST_F(MainWindowTest, TwoAccountsEachShowTheirOwnBalance) {
     ASSERT_NE(second, nullptr);
     EXPECT_EQ(first->bar()->balanceText().toStdString(), "SALDO: 100,00");
     EXPECT_EQ(second->bar()->balanceText().toStdString(), "SALDO: -20,00");
+    // A repaint of one bar while a command works on the other account leaves its table selected.
+    first->selectTable();
+    const int selected = support::currentAreaNumber();
+    second->bar()->balanceText();
+    EXPECT_EQ(support::currentAreaNumber(), selected);
 }
 
 }  // namespace
