@@ -37,16 +37,16 @@ QSize DialogUnits::toPixels(int width, int height) const {
     return {x(width), y(height)};
 }
 
-QFont qtFont(const support::FontSpec& spec, const QFont& base) {
-    if (spec.family.empty()) return base;
-    QFont font(QString::fromStdString(spec.family));
-    if (spec.points > 0)
-        font.setPointSize(spec.points);
-    else if (spec.pixels > 0)
-        font.setPixelSize(spec.pixels);
+QFont qtFont(const support::FontSpec& wanted, const QFont& base) {
+    if (wanted.family.empty()) return base;
+    QFont font(QString::fromStdString(wanted.family));
+    if (wanted.points > 0)
+        font.setPointSize(wanted.points);
+    else if (wanted.pixels > 0)
+        font.setPixelSize(wanted.pixels);
     else
         font.setPointSizeF(base.pointSizeF());
-    font.setBold(spec.bold);
+    font.setBold(wanted.bold);
     return font;
 }
 

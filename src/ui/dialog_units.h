@@ -28,6 +28,6 @@ class DialogUnits {
 };
 
 // The Qt font for a template's font; an empty family keeps `base`.
-QFont qtFont(const support::FontSpec& spec, const QFont& base);
+QFont qtFont(const support::FontSpec& wanted, const QFont& base);
 
 }  // namespace zup::ui
