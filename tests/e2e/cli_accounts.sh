@@ -1,34 +1,16 @@
 #!/usr/bin/env bash
 # zup-cli's account commands on real files, and an account held by a running program.
 set -uo pipefail
+here="$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)"
 cli="$1"
 zup="$2"
 scratch="$(mktemp -d)"
 trap '[ -n "${gui:-}" ] && kill -KILL "$gui" 2>/dev/null; rm -rf "$scratch"' EXIT
 cd "$scratch"
-failures=0
-
-# expect STATUS "STDERR" "STDOUT" -- COMMAND...: the exit status and what the command printed.
-expect() {
-  local status="$1" err="$2" out="$3"
-  shift 4
-  local got_out got_err got_status
-  got_out="$("$cli" "$@" 2>"$scratch/err")"
-  got_status=$?
-  got_err="$(cat "$scratch/err")"
-  if [ "$got_status" != "$status" ] || [ "$got_err" != "$err" ] || [ "$got_out" != "$out" ]; then
-    echo "FAIL: zup-cli $*"
-    echo "  status $got_status (expected $status)"
-    echo "  stderr: $got_err"
-    echo "  expected: $err"
-    echo "  stdout: $got_out"
-    echo "  expected: $out"
-    failures=$((failures + 1))
-  fi
-}
+. "$here/cli_expect.sh"
 
 expect 0 "" "" -- nuovo conto
-[ -f CONTO.DBF ] && [ -f CONTO.CFG ] && [ ! -e CONTO.NTX ] || { echo "FAIL: files of a new account"; failures=$((failures + 1)); }
+[ -f CONTO.DBF ] && [ -f CONTO.CFG ] && [ ! -e CONTO.NTX ] || fail "files of a new account"
 expect 1 "Sostituire il file esistente?" "" -- nuovo conto
 expect 0 "" "" -- nuovo conto.DBF --sostituisci
 expect 1 "Sono ammessi solo file con estensione DBF." "" -- nuovo conto.txt
@@ -43,14 +25,14 @@ cp CONTO.DBF ALTRO.DBF
 expect 1 "Il file specificato non è di
 Brivatta." "" -- saldo ALTRO.DBF
 expect 2 "Uso: zup-cli saldo FILE [--password P]" "" -- saldo
-[ ! -e ALTRO.NTX ] && [ ! -e CONTO.NTX ] || { echo "FAIL: an index file was left behind"; failures=$((failures + 1)); }
+[ ! -e ALTRO.NTX ] && [ ! -e CONTO.NTX ] || fail "an index file was left behind"
 
 # A running program holds the account: the command line is refused, the file untouched.
 mkdir -p temp
 TEMP="$scratch/temp" QT_QPA_PLATFORM=offscreen "$zup" "$scratch/CONTO.DBF" 2>/dev/null &
 gui=$!
 for _ in $(seq 100); do [ -e CONTO.NTX ] && break; sleep 0.1; done
-[ -e CONTO.NTX ] || { echo "FAIL: the program did not open the account"; failures=$((failures + 1)); }
+[ -e CONTO.NTX ] || fail "the program did not open the account"
 before="$(md5sum CONTO.DBF CONTO.CFG)"
 expect 1 "Il file specificato è
 attualmente utilizzato
@@ -60,10 +42,10 @@ expect 1 "Il file specificato è
 attualmente utilizzato
 da un altro utente.
 Indicare un nuovo nome." "" -- nuovo CONTO --sostituisci
-[ "$before" = "$(md5sum CONTO.DBF CONTO.CFG)" ] || { echo "FAIL: a refused command changed the account"; failures=$((failures + 1)); }
+[ "$before" = "$(md5sum CONTO.DBF CONTO.CFG)" ] || fail "a refused command changed the account"
 kill -TERM "$gui"; wait "$gui"; gui=""
-[ ! -e CONTO.NTX ] || { echo "FAIL: the program left its index file"; failures=$((failures + 1)); }
+[ ! -e CONTO.NTX ] || fail "the program left its index file"
 
-"$cli" --help | grep -q "^Uso: zup-cli COMANDO" || { echo "FAIL: --help"; failures=$((failures + 1)); }
+"$cli" --help | grep -q "^Uso: zup-cli COMANDO" || fail "--help"
 [ "$failures" -eq 0 ] && echo ok
 exit "$failures"

@@ -3,36 +3,14 @@
 # holidays and weekends, the date correction, signs, cheques, refusals that write nothing;
 # elenco, saldo and an independent dBASE reader agree with figures worked out by hand.
 set -uo pipefail
+here="$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)"
 cli="$1"
 categories="$2"
 python=/usr/bin/python3  # Debian's dbfread belongs to the system interpreter
 scratch="$(mktemp -d)"
 trap 'rm -rf "$scratch"' EXIT
 cd "$scratch"
-failures=0
-
-fail() {
-  echo "FAIL: $*"
-  failures=$((failures + 1))
-}
-
-# expect STATUS "STDERR" "STDOUT" -- COMMAND...
-expect() {
-  local status="$1" err="$2" out="$3"
-  shift 4
-  local got_out got_err got_status
-  got_out="$("$cli" "$@" 2>"$scratch/err")"
-  got_status=$?
-  got_err="$(cat "$scratch/err")"
-  if [ "$got_status" != "$status" ] || [ "$got_err" != "$err" ] || [ "$got_out" != "$out" ]; then
-    fail "zup-cli $*"
-    echo "  status $got_status (expected $status)"
-    echo "  stderr: $got_err"
-    echo "  expected: $err"
-    echo "  stdout: $got_out"
-    echo "  expected: $out"
-  fi
-}
+. "$here/cli_expect.sh"
 
 T=$'\t'
 
