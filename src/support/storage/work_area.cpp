@@ -92,6 +92,21 @@ bool WorkArea::hidden(std::uint32_t recno) const {
     return deletedHidden() && table_->record(recno)[0] == '*';
 }
 
+// The balance and every scan of a list step through record order one record at a time: the
+// setting is read once per move, not once per record passed.
+void WorkArea::moveToShown(std::uint32_t from) {
+    const std::uint32_t last = lastRec();
+    const bool hide = deletedHidden();
+    while (from <= last && hide && table_->record(from)[0] == '*')
+        ++from;
+    if (from > last) {
+        setEof();
+        return;
+    }
+    recno_ = from;
+    eof_ = bof_ = false;
+}
+
 void WorkArea::setEof() {
     recno_ = lastRec() + 1;
     eof_ = true;
@@ -140,20 +155,10 @@ void WorkArea::goTop() {
     if (!table_) return;
     if (table_->shared()) table_->forgetReadAhead();
     bof_ = false;
-    if (const Order* order = activeOrder()) {
+    if (const Order* order = activeOrder())
         settle(order->scopeFirst(), +1);
-    } else {
-        std::uint32_t r = 1;
-        const std::uint32_t last = lastRec();
-        while (r <= last && hidden(r))
-            ++r;
-        if (r > last) {
-            setEof();
-        } else {
-            recno_ = r;
-            eof_ = false;
-        }
-    }
+    else
+        moveToShown(1);
     if (eof_) bof_ = true;
 }
 
@@ -184,21 +189,6 @@ void WorkArea::goBottom() {
 
 void WorkArea::skip(long count) {
     if (!table_) return;
-    if (count == 1 && controlling_ == 0 && !eof_ && !table_->shared()) {
-        // The balance and every scan of a list move one record at a time in record order.
-        const std::uint32_t last = table_->recordCount();
-        const bool hide = deletedHidden();
-        std::uint32_t r = recno_ + 1;
-        while (r <= last && hide && table_->record(r)[0] == '*')
-            ++r;
-        if (r > last) {
-            setEof();
-        } else {
-            recno_ = r;
-            bof_ = false;
-        }
-        return;
-    }
     if (table_->shared()) table_->forgetReadAhead();
     for (; count > 0 && !eof_; --count) {
         if (const Order* order = activeOrder()) {
@@ -206,16 +196,7 @@ void WorkArea::skip(long count) {
             if (pos < order->size() && order->recnoAt(pos) == recno_) ++pos;
             settle(pos, +1);
         } else {
-            std::uint32_t r = recno_ + 1;
-            const std::uint32_t last = lastRec();
-            while (r <= last && hidden(r))
-                ++r;
-            if (r > last) {
-                setEof();
-            } else {
-                recno_ = r;
-                bof_ = false;
-            }
+            moveToShown(recno_ + 1);
         }
     }
     for (; count < 0; ++count) {

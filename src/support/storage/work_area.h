@@ -123,6 +123,8 @@ class WorkArea {
     storage::Order* activeOrder() const;
     storage::Order* orderAt(int number) const;
     bool hidden(std::uint32_t recno) const;
+    // Goes to the first record from `from` on that the setting does not hide, or to end of file.
+    void moveToShown(std::uint32_t from);
     void afterChange(std::uint32_t recno, const std::string& before);
     void settle(std::size_t position, int direction);
     std::size_t positionInOrder() const;
