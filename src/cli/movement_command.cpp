@@ -13,6 +13,7 @@
 #include "support/forms/field_format.h"
 #include "support/forms/form.h"
 #include "support/forms/form_view.h"
+#include "support/forms/silent_form_view.h"
 #include "support/message_service.h"
 #include "support/storage/error_rule.h"
 #include "support/storage/errors.h"
@@ -70,17 +71,6 @@ std::optional<MovementArguments> parse(const std::vector<std::string>& arguments
 
 // The command line shows no form: the one form it is asked for is filled with the command's
 // values and confirmed, through the same rules as the dialog on screen.
-class SilentView : public support::FormView {
-  public:
-    void showControl(const FormControl&) override {}
-    void focusControl(const FormControl&) override {}
-    void placeCaret(const FormControl&, int) override {}
-    void reloadRows(const FormControl&) override {}
-    void showPage(const FormControl&, int) override {}
-    void paintNow() override {}
-    void closeForm(int) override {}
-};
-
 class FormFillingPort : public ConsolePort {
   public:
     explicit FormFillingPort(const MovementArguments& values) : values_(values) {}
@@ -89,7 +79,7 @@ class FormFillingPort : public ConsolePort {
         // Shown again only after a write check failed: its message ends the command.
         if (filled_) return 0;
         filled_ = true;
-        SilentView view;
+        support::SilentFormView view;
         form.open(view, presenter);
         if (fill(form)) form.userPress(support::kConfirmButton);
         if (form.isOpen()) form.close(0);

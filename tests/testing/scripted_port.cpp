@@ -4,6 +4,7 @@
 
 #include "support/forms/field_format.h"
 #include "support/forms/form_view.h"
+#include "support/forms/silent_form_view.h"
 
 namespace zup::testing {
 
@@ -12,18 +13,6 @@ using support::Form;
 using support::FormControl;
 
 namespace {
-
-// The scripted player shows nothing: the form's own state is what tests look at.
-class SilentView : public support::FormView {
-  public:
-    void showControl(const FormControl&) override {}
-    void focusControl(const FormControl&) override {}
-    void placeCaret(const FormControl&, int) override {}
-    void reloadRows(const FormControl&) override {}
-    void showPage(const FormControl&, int) override {}
-    void paintNow() override {}
-    void closeForm(int) override {}
-};
 
 // A user reaches only controls that are enabled and shown.
 bool reachable(const FormControl& control) {
@@ -217,7 +206,7 @@ int ScriptedPort::runForm(Form& form, support::FormPresenter& presenter) {
     }
     const FormScript script = std::move(forms_.front());
     forms_.pop_front();
-    SilentView view;
+    support::SilentFormView view;
     // A reaction that throws (the error rule's abort) leaves the form closed, never attached
     // to a view that is gone.
     struct CloseOnExit {
