@@ -98,27 +98,21 @@ Field readDescriptor(std::string_view d, int offset, const std::string& file) {
     return f;
 }
 
+// The first record starts right after the descriptors' terminator, after one NUL that some
+// dBASE III writers leave there, or after Visual FoxPro's 263-byte database back link. Any other
+// length would read every record shifted.
+bool headerLengthFits(const TableHeader& h, std::string_view bytes, std::size_t end) {
+    if (h.headerLength == end) return true;
+    if (h.headerLength == end + 1) return bytes[end] == '\0';
+    return (h.version == 0x30 || h.version == 0x31) && h.headerLength == end + kBackLinkSize;
+}
+
 bool blank(std::string_view raw) {
     return std::all_of(raw.begin(), raw.end(), [](char c) { return c == ' ' || c == '\0'; });
 }
 
-// The numeric text without its padding, checked to be a plain decimal number.
-std::string numericText(std::string_view raw, const std::string& file) {
-    std::string text;
-    for (char c : raw)
-        if (c != ' ' && c != '\0') text += c;
-    std::size_t i = (!text.empty() && (text[0] == '-' || text[0] == '+')) ? 1 : 0;
-    bool digits = false, point = false;
-    for (; i < text.size(); ++i) {
-        if (std::isdigit(static_cast<unsigned char>(text[i])))
-            digits = true;
-        else if (text[i] == '.' && !point)
-            point = true;
-        else
-            throw corruptionError(file, "bad numeric value");
-    }
-    if (!digits) throw corruptionError(file, "bad numeric value");
-    return text;
+int twoDigits(const char* p) {
+    return (p[0] - '0') * 10 + (p[1] - '0');
 }
 
 // The common case without a copy: blanks, an optional sign, up to 16 digits, at most two
@@ -188,6 +182,8 @@ TableHeader parseHeader(std::string_view bytes, std::uint64_t fileSize, const st
         at += kDescriptorSize;
     }
     if (h.fields.empty()) throw corruptionError(file, "no fields");
+    if (!headerLengthFits(h, bytes, at + 1))
+        throw corruptionError(file, "header length does not match the fields");
     if (static_cast<std::uint32_t>(offset) != h.recordLength)
         throw corruptionError(file, "record length does not match the fields");
     const std::uint64_t needed =
@@ -257,13 +253,43 @@ Amount decodeAmount(std::string_view raw, const std::string& file) {
 
 double decodeNumber(std::string_view raw, const std::string& file) {
     if (blank(raw)) return 0.0;
-    return std::strtod(numericText(raw, file).c_str(), nullptr);
+    if (!validNumber(raw)) throw corruptionError(file, "bad numeric value");
+    return std::strtod(std::string(raw).c_str(), nullptr);
 }
 
 Date decodeDate(std::string_view raw, const std::string& file) {
     if (blank(raw)) return Date();
     if (auto d = Date::fromStorage(raw)) return *d;
     throw corruptionError(file, "bad date value");
+}
+
+bool validNumber(std::string_view raw) {
+    std::size_t i = 0;
+    const std::size_t n = raw.size();
+    while (i < n && raw[i] == ' ')
+        ++i;
+    if (i < n && (raw[i] == '-' || raw[i] == '+')) ++i;
+    bool digits = false, point = false;
+    for (; i < n; ++i) {
+        if (raw[i] >= '0' && raw[i] <= '9')
+            digits = true;
+        else if (raw[i] == '.' && !point)
+            point = true;
+        else
+            break;
+    }
+    while (i < n && raw[i] == ' ')
+        ++i;
+    return (i == n && digits) || blank(raw);
+}
+
+bool validDate(std::string_view raw) {
+    if (raw.size() != 8) return false;
+    for (char c : raw)
+        if (c < '0' || c > '9') return blank(raw);
+    const int year = twoDigits(raw.data()) * 100 + twoDigits(raw.data() + 2);
+    const int month = twoDigits(raw.data() + 4), day = twoDigits(raw.data() + 6);
+    return year >= 1 && day >= 1 && day <= daysInMonth(year, month);
 }
 
 bool decodeLogical(std::string_view raw) {
@@ -298,17 +324,6 @@ std::string encodeText(std::string_view bytes, const Field& field) {
     std::string out(bytes.substr(0, static_cast<std::size_t>(field.width)));
     out.resize(static_cast<std::size_t>(field.width), ' ');
     return out;
-}
-
-void checkRecord(std::string_view record, const TableHeader& header, const std::string& file) {
-    if (record.size() != header.recordLength) throw corruptionError(file, "short record");
-    if (record[0] != ' ' && record[0] != '*') throw corruptionError(file, "bad deletion flag");
-    for (const Field& f : header.fields) {
-        const std::string_view raw =
-            record.substr(static_cast<std::size_t>(f.offset), static_cast<std::size_t>(f.width));
-        if (f.type == 'N' || f.type == 'F') decodeNumber(raw, file);
-        if (f.type == 'D') decodeDate(raw, file);
-    }
 }
 
 }  // namespace zup::support::storage

@@ -15,7 +15,8 @@
 //   30      2     reserved
 //   32      32*n  field descriptors, below
 //   32+32n  1     0x0D, the end of the descriptors
-//   ...           anything else up to the header length (FoxPro's back link) is skipped
+//   33+32n  1     0x00 from some dBASE III writers, or 263 bytes of Visual FoxPro's back link
+//                 (versions 0x30 and 0x31); the header length says which
 //
 // Field descriptor:
 //
@@ -28,9 +29,9 @@
 //   18      14    reserved
 //
 // Records follow the header back to back: one flag byte (blank = live, "*" = deleted), then the
-// fields in descriptor order, each its width in bytes. The byte 0x1A follows the last record.
-// Readers trust the record count of the header; bytes past the counted records are ignored, so
-// a record written but not yet counted is simply not there.
+// fields in descriptor order, each its width in bytes. The byte 0x1A follows the last record;
+// some writers leave it out. Readers trust the record count of the header: a record written but
+// not yet counted (an append cut short) is simply not there.
 
 #include <cstdint>
 #include <string>
@@ -49,6 +50,7 @@ constexpr std::size_t kFixedHeaderSize = 32;
 constexpr std::size_t kDescriptorSize = 32;
 constexpr std::size_t kRecordCountOffset = 4;
 constexpr std::size_t kUpdateDateOffset = 1;
+constexpr std::size_t kBackLinkSize = 263;
 
 struct FieldSpec {
     std::string name{};  // up to 10 characters
@@ -76,8 +78,8 @@ struct TableHeader {
 // Decodes and checks the header bytes of a file of `fileSize` bytes. `bytes` holds at least the
 // header length, or everything the file has when it is shorter. Throws the corruption error
 // naming `file` when any value cannot be trusted: short header, unknown version, descriptors
-// past the header, a field type or width we cannot read, a record length that does not match the
-// fields, or more records than the file holds.
+// past the header, a field type or width we cannot read, a header or record length that does not
+// match the fields, or more records than the file holds.
 TableHeader parseHeader(std::string_view bytes, std::uint64_t fileSize, const std::string& file);
 // The header length stated by the first bytes (at least 12 of them), unchecked.
 std::uint32_t statedHeaderLength(std::string_view first12);
@@ -96,12 +98,14 @@ Amount decodeAmount(std::string_view raw, const std::string& file);
 double decodeNumber(std::string_view raw, const std::string& file);
 Date decodeDate(std::string_view raw, const std::string& file);
 bool decodeLogical(std::string_view raw);
+// What the decoders accept, without decoding: blanks (or NULs) alone, the empty value; for a
+// number, blanks, an optional sign, digits with at most one point, blanks; for a date, eight
+// digits of a real day (year, month, day).
+bool validNumber(std::string_view raw);
+bool validDate(std::string_view raw);
 // The field's bytes for a value; throws a DbError (data width) when the value does not fit.
 std::string encodeAmount(Amount value, const Field& field);
 std::string encodeNumber(double value, const Field& field);
 std::string encodeText(std::string_view bytes, const Field& field);
-
-// Checks one record's bytes (flag byte and every field) as a reader would decode them.
-void checkRecord(std::string_view record, const TableHeader& header, const std::string& file);
 
 }  // namespace zup::support::storage

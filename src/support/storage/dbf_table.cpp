@@ -7,6 +7,7 @@
 
 #include "support/clock.h"
 #include "support/storage/errors.h"
+#include "support/storage/table_check.h"
 #include "support/text.h"
 
 namespace zup::support::storage {
@@ -117,6 +118,9 @@ std::unique_ptr<Table> Table::open(const std::string& path, TableOpenOptions opt
             ++t->blockShift_;
         t->mapRecords(size);
     }
+    // Another process may be appending to a shared table right now: only an exclusive open can
+    // tell what lies past the count.
+    if (!options.shared) checkTail(*t->file_, t->header_, size);
     return t;
 }
 

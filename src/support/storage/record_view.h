@@ -22,6 +22,8 @@ class RecordView {
 
     std::uint32_t recno() const { return recno_; }
     bool deleted() const { return !record_.empty() && record_[0] == '*'; }
+    // The record as stored, flag byte first.
+    std::string_view bytes() const { return record_; }
 
     // The field's position, -1 when the table has no such field (case-insensitive name).
     int fieldIndex(std::string_view name) const;

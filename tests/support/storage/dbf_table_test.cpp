@@ -192,14 +192,17 @@ TEST_F(DbfTable, DamagedTablesAreReportedAsCorrupt) {
     }
 }
 
+// The open refuses a garbled table; a shared one can still be garbled by another program after
+// the open, and then the value read is corruption.
 TEST_F(DbfTable, GarbledValuesAreCorruptionWhenRead) {
     makeMovements("MOV", {{"20240101", "1", "a"}});
     DBCLOSE();
+    DBOPEN(false, "MOV", "", true, true);
     std::string b = readBytes(path("MOV.DBF"));
     b.replace(225 + 9, 10, "12x4567890");
     b.replace(225 + 19, 8, "2024AB01");
     writeBytes(path("MOV.DBF"), b);
-    DBOPEN(false, "MOV");
+    currentArea().goTop();
     EXPECT_THROW(currentArea().record().amount("IMPORTO"), DbError);
     EXPECT_THROW(currentArea().record().date("VALUTA"), DbError);
     EXPECT_EQ(currentArea().record().date("DATA"), *Date::fromYmd(2024, 1, 1));

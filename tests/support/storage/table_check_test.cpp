@@ -1,0 +1,264 @@
+#include <climits>
+
+#include "faulty_file_layer.h"
+#include "storage_fixture.h"
+#include "support/storage/area_checks.h"
+
+namespace zup::storage_testing {
+namespace {
+
+using namespace support;
+
+// GOOD.DBF: header 225 bytes, records of 104 bytes: flag 0, DATA 1, IMPORTO 9, VALUTA 19,
+// CAUSALE 27, ASSEGNO 52, NOTE 64; two records and the end mark at 433.
+constexpr std::size_t kHeader = 225;
+constexpr std::size_t kRecord = 104;
+constexpr std::size_t kEnd = kHeader + 2 * kRecord;
+
+std::size_t at(int recno, std::size_t offset) {
+    return kHeader + static_cast<std::size_t>(recno - 1) * kRecord + offset;
+}
+
+struct Damage {
+    const char* name;
+    std::string bytes;
+};
+
+class TableCheck : public StorageTest {
+  protected:
+    TableCheck() {
+        makeMovements("GOOD", {{"20240101", "1.00", "primo"}, {"20240229", "-2.50", "secondo"}});
+        DBCLOSE();
+        good = readBytes(path("GOOD.DBF"));
+    }
+    std::string patched(std::size_t offset, std::string_view bytes) const {
+        std::string b = good;
+        b.replace(offset, bytes.size(), bytes);
+        return b;
+    }
+    std::string withCount(std::uint32_t count) const {
+        std::string b = good;
+        storage::putU32(&b[storage::kRecordCountOffset], count);
+        return b;
+    }
+
+    // Opens BAD.DBF holding `bytes` exclusively: refused with the corruption message and left
+    // as it was.
+    void expectRefusedAtTheOpen(const std::string& bytes, const std::string& name) {
+        writeBytes(path("BAD.DBF"), bytes);
+        port.clear();
+        EXPECT_THROW(DBOPEN(false, "BAD", "", false, false), AbortSignal) << name;
+        EXPECT_EQ(port.messages(), std::vector<std::string>{corruptMessage(path("BAD.DBF"))})
+            << name;
+        EXPECT_FALSE(currentArea().used()) << name;
+        EXPECT_EQ(readBytes(path("BAD.DBF")), bytes) << name << ": nothing may be written";
+    }
+    // BAD.DBF holding `bytes` opens, and the record check refuses it, naming it.
+    void expectRecordsRefused(const std::string& bytes, const std::string& name) {
+        writeBytes(path("BAD.DBF"), bytes);
+        DBOPEN(false, "BAD", "", false, false);
+        try {
+            checkRecords(currentArea());
+            ADD_FAILURE() << name << ": accepted";
+        } catch (const DbError& e) {
+            EXPECT_EQ(e.info().genCode, kGenCorruption) << name;
+            EXPECT_EQ(e.info().fileName, path("BAD.DBF")) << name;
+        }
+        DBCLOSE();
+        EXPECT_EQ(readBytes(path("BAD.DBF")), bytes) << name << ": nothing may be written";
+    }
+
+    // Damage the header's own checks let through, found by the open: a header length that
+    // shifts every record, and bytes past the counted records that no append leaves.
+    std::vector<Damage> damagedStructures() const {
+        const std::string extraRecord =
+            good.substr(0, kEnd) + good.substr(kHeader, kRecord) + "\x1a";
+        return {
+            {"header length one byte long", patched(8, std::string("\xe2\0", 2))},
+            {"count one short of the records", withCount(1)},
+            {"count zero with records", withCount(0)},
+            {"garbage after the end mark", good + "xyz"},
+            {"two end marks", good + "\x1a"},
+            {"a record past the count, no end mark", extraRecord.substr(0, extraRecord.size() - 1)},
+            {"half a record past the count", good.substr(0, kEnd) + good.substr(kHeader, 52)},
+            {"a blank record and more past the count",
+             good.substr(0, kEnd) + std::string(kRecord, ' ') + "\x1a\x1a"},
+            {"end mark replaced by a byte", patched(kEnd, "x")},
+        };
+    }
+
+    // Damage inside the records, that reading one field may or may not meet.
+    std::vector<Damage> damagedRecords() const {
+        return {
+            {"deletion flag neither blank nor *", patched(at(2, 0), "#")},
+            {"deletion flag NUL", patched(at(1, 0), std::string(1, '\0'))},
+            {"letter in an amount", patched(at(1, 9), "    12x.50")},
+            {"blanks inside an amount", patched(at(1, 9), "   1 2.50 ")},
+            {"amount overflow stars", patched(at(2, 9), "**********")},
+            {"sign alone", patched(at(2, 9), "         -")},
+            {"two points", patched(at(2, 9), "    1.2.50")},
+            {"sign after the digits", patched(at(2, 9), "      2.5-")},
+            {"letter in a date", patched(at(1, 1), "2024AB01")},
+            {"30 February", patched(at(2, 1), "20240230")},
+            {"month 13", patched(at(1, 1), "20241301")},
+            {"day 00", patched(at(1, 1), "20240100")},
+            {"year 0000", patched(at(1, 1), "00000101")},
+            {"all zeros date", patched(at(1, 1), "00000000")},
+            {"blank inside a date", patched(at(1, 1), "2024 101")},
+            {"date cut short", patched(at(2, 19), "2024    ")},
+        };
+    }
+
+    std::string good;
+};
+
+TEST_F(TableCheck, DamagedStructuresAreRefusedAtTheOpen) {
+    for (const Damage& d : damagedStructures())
+        expectRefusedAtTheOpen(d.bytes, d.name);
+}
+
+TEST_F(TableCheck, DamagedRecordsAreRefused) {
+    for (const Damage& d : damagedRecords())
+        expectRecordsRefused(d.bytes, d.name);
+}
+
+// Without a mapping (a shared open, or a layer that cannot map) the records are read from the
+// file: the same refusals.
+TEST_F(TableCheck, DamagedRecordsAreRefusedWhenTheFileIsRead) {
+    FaultyFileLayer unmapped(LONG_MAX, killNow);
+    for (const Damage& d : damagedRecords())
+        expectRecordsRefused(d.bytes, d.name);
+}
+
+// Damage past the first read-ahead block of a table too big for one.
+TEST_F(TableCheck, ALateDamagedRecordIsFoundInABigTable) {
+    DBOPEN(false, "GOOD", "", false, false);
+    WorkArea& a = currentArea();
+    for (int i = 0; i < 3000; ++i) {
+        a.appendBlank();
+        a.setText("DATA", "20240301");
+        a.setText("IMPORTO", "      1.00");
+    }
+    DBCLOSE();
+    std::string big = readBytes(path("GOOD.DBF"));
+    big.replace(at(2999, 1), 8, "20240399");
+    expectRecordsRefused(big, "record 2999");
+    FaultyFileLayer unmapped(LONG_MAX, killNow);
+    expectRecordsRefused(big, "record 2999, read");
+}
+
+// A shared open cannot tell bytes another process is appending from damage, so it leaves the
+// end alone; its records are checked all the same.
+TEST_F(TableCheck, ASharedOpenLeavesTheEndAlone) {
+    writeBytes(path("TAIL.DBF"), good + "xyz");
+    ASSERT_NO_THROW(DBOPEN(false, "TAIL", "", true, true));
+    EXPECT_EQ(currentArea().lastRec(), 2u);
+    EXPECT_NO_THROW(checkRecords(currentArea()));
+    DBCLOSE();
+    writeBytes(path("BAD.DBF"), patched(at(2, 1), "2024AB01"));
+    DBOPEN(false, "BAD", "", true, true);
+    EXPECT_THROW(checkRecords(currentArea()), DbError);
+}
+
+// What other writers and our own interrupted appends leave is a table, and opens.
+TEST_F(TableCheck, TablesOtherWritersLeaveOpen) {
+    std::string padded = good;  // one NUL after the terminator
+    padded.insert(kHeader, 1, '\0');
+    padded.replace(8, 2, std::string("\xe2\0", 2));
+    std::string foxPro = good;  // Visual FoxPro's back link
+    foxPro.insert(kHeader, storage::kBackLinkSize, '\0');
+    foxPro[0] = 0x30;
+    const std::uint32_t foxHeader = kHeader + storage::kBackLinkSize;
+    foxPro.replace(
+        8, 2, std::string{static_cast<char>(foxHeader & 0xFF), static_cast<char>(foxHeader >> 8)});
+    const std::string blankRecord(kRecord, ' ');
+    struct Variant {
+        const char* name;
+        std::string bytes;
+        std::int64_t firstCents;
+    };
+    const Variant variants[] = {
+        {"no end mark", good.substr(0, kEnd), 100},
+        {"NUL after the terminator", padded, 100},
+        {"Visual FoxPro back link", foxPro, 100},
+        {"an append cut before its count", good.substr(0, kEnd) + blankRecord + "\x1a", 100},
+        {"an append cut in its record", good.substr(0, kEnd) + blankRecord.substr(0, 52), 100},
+        {"deleted first record", patched(at(1, 0), "*"), 100},
+        {"plus sign", patched(at(1, 9), "        +5"), 500},
+        {"point first", patched(at(1, 9), "      -.5 "), -50},
+        {"left aligned", patched(at(1, 9), "12.50     "), 1250},
+        {"one decimal", patched(at(1, 9), "      12.5"), 1250},
+        {"three decimals", patched(at(1, 9), "     1.125"), 113},
+        {"no point", patched(at(1, 9), "        12"), 1200},
+        {"NUL amount", patched(at(1, 9), std::string(10, '\0')), 0},
+        {"NUL date", patched(at(1, 1), std::string(8, '\0')), 100},
+    };
+    for (const Variant& v : variants) {
+        writeBytes(path("ODD.DBF"), v.bytes);
+        port.clear();
+        ASSERT_NO_THROW(DBOPEN(false, "ODD", "", false, false)) << v.name;
+        WorkArea& a = currentArea();
+        EXPECT_NO_THROW(checkRecords(a)) << v.name;
+        EXPECT_EQ(a.lastRec(), 2u) << v.name;
+        setDeletedHidden(false);
+        a.goTop();
+        EXPECT_EQ(a.record().amount("IMPORTO"), Amount::fromCents(v.firstCents)) << v.name;
+        a.skip(1);
+        EXPECT_EQ(a.record().date("DATA"), *Date::fromYmd(2024, 2, 29)) << v.name;
+        setDeletedHidden(true);
+        DBCLOSE();
+        EXPECT_TRUE(port.messages().empty()) << v.name;
+    }
+}
+
+// An append after a cut-short one writes over what that one left.
+TEST_F(TableCheck, AnAppendWritesOverWhatACutShortOneLeft) {
+    writeBytes(path("CUT.DBF"), good.substr(0, kEnd) + std::string(kRecord / 2, ' '));
+    DBOPEN(false, "CUT", "", false, false);
+    WorkArea& a = currentArea();
+    a.appendBlank();
+    a.setText("NOTE", "terzo");
+    DBCLOSE();
+    const std::string b = readBytes(path("CUT.DBF"));
+    EXPECT_EQ(b.size(), kEnd + kRecord + 1);
+    EXPECT_EQ(b.substr(at(3, 64), 5), "terzo");
+    EXPECT_NO_THROW(DBOPEN(false, "CUT", "", false, false));
+}
+
+// The record check lets through only values the field readers decode, and refuses every value
+// they do not: the two must never disagree, or a command would fail halfway through a table.
+TEST(StoredValues, TheRecordCheckAndTheReadersAgree) {
+    const std::string file = "X.DBF";
+    const char* numbers[] = {"          ", "      1.00", "     -2.50", "+5        ", "   -.5    ",
+                             "12.50     ", "        12", "     1.125", "        5.", "    12x.50",
+                             "   1 2.50 ", "**********", "         -", "    1.2.50", "      2.5-",
+                             "         .", "   - 5    ", "\t     1.00"};
+    for (const char* raw : numbers) {
+        bool decodes = true;
+        try {
+            storage::decodeNumber(raw, file);
+            storage::decodeAmount(raw, file);
+        } catch (const DbError& e) {
+            EXPECT_EQ(e.info().genCode, kGenCorruption);
+            decodes = false;
+        }
+        EXPECT_EQ(storage::validNumber(raw), decodes) << '"' << raw << '"';
+    }
+    const char* dates[] = {"        ", "20240229", "00010101", "99991231", "20230229",
+                           "20241301", "20240100", "00000000", "2024 101", "2024AB01",
+                           "2024    ", " 2024010", "20240431"};
+    for (const char* raw : dates) {
+        bool decodes = true;
+        try {
+            storage::decodeDate(raw, file);
+        } catch (const DbError&) {
+            decodes = false;
+        }
+        EXPECT_EQ(storage::validDate(raw), decodes) << '"' << raw << '"';
+    }
+    EXPECT_NO_THROW(storage::decodeDate(std::string(8, '\0'), file));
+    EXPECT_TRUE(storage::validDate(std::string(8, '\0')));
+}
+
+}  // namespace
+}  // namespace zup::storage_testing
