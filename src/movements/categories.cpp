@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "support/program.h"
+#include "support/storage/area_checks.h"
 #include "support/storage/error_rule.h"
 #include "support/storage/errors.h"
 #include "support/storage/table_access.h"
@@ -18,6 +19,11 @@ const std::vector<support::storage::FieldSpec>& categoryFields() {
         {"TIPO", 'C', 5, 0},
     };
     return fields;
+}
+
+void checkCategoryTable(support::WorkArea& table) {
+    support::requireFields(table, categoryFields());
+    support::checkRecords(table);
 }
 
 namespace {
@@ -39,7 +45,10 @@ CategoryLists ACAUSALI() {
     const std::string alias = support::GETNEWALIAS();
     try {
         support::WorkArea& table = support::DBOPEN(true, support::categoryTableFile(), alias, true);
-        lists.complete = support::underErrorRule([&] { readRows(table, lists.rows); });
+        lists.complete = support::underErrorRule([&] {
+            checkCategoryTable(table);
+            readRows(table, lists.rows);
+        });
     } catch (const support::AbortSignal&) {
         lists.complete = false;
     }
