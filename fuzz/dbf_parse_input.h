@@ -8,6 +8,7 @@
 
 #include "support/storage/dbf_layout.h"
 #include "support/storage/errors.h"
+#include "support/storage/record_check.h"
 #include "support/storage/record_view.h"
 #include "support/storage/table_check.h"
 

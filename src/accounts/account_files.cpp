@@ -77,10 +77,9 @@ support::WorkArea* openAccountTable(std::string_view basePath) {
     support::WorkArea* table = nullptr;
     const bool opened = support::guarded([&] {
         table = &support::DBOPEN(true, tableFile(basePath), alias, false, false);
-        // A table laid out otherwise, or one a reader would find damaged, is refused before the
-        // pack writes to it: the note would land in a memo pointer, an amount in a text field.
+        // A table laid out otherwise is refused before the pack writes to it (the note would land
+        // in a memo pointer, an amount in a text field); the pack refuses a damaged record.
         support::requireFields(*table, movementFields());
-        support::checkRecords(*table);
         table->pack();
         buildDateIndex(*table, basePath);
         table->goBottom();

@@ -1,7 +1,7 @@
 #include "support/storage/area_checks.h"
 
 #include "support/storage/errors.h"
-#include "support/storage/table_check.h"
+#include "support/storage/record_check.h"
 
 namespace zup::support {
 

@@ -98,11 +98,6 @@ Amount decodeAmount(std::string_view raw, const std::string& file);
 double decodeNumber(std::string_view raw, const std::string& file);
 Date decodeDate(std::string_view raw, const std::string& file);
 bool decodeLogical(std::string_view raw);
-// What the decoders accept, without decoding: blanks (or NULs) alone, the empty value; for a
-// number, blanks, an optional sign, digits with at most one point, blanks; for a date, eight
-// digits of a real day (year, month, day).
-bool validNumber(std::string_view raw);
-bool validDate(std::string_view raw);
 // The field's bytes for a value; throws a DbError (data width) when the value does not fit.
 std::string encodeAmount(Amount value, const Field& field);
 std::string encodeNumber(double value, const Field& field);

@@ -7,6 +7,7 @@
 
 #include "support/clock.h"
 #include "support/storage/errors.h"
+#include "support/storage/record_check.h"
 #include "support/storage/table_check.h"
 #include "support/text.h"
 
@@ -260,9 +261,12 @@ void Table::writePacked(FileHandle& out, std::uint32_t liveCount) {
 bool Table::pack() {
     requireWritable();
     if (shared_) throw readOnlyError(path_);
+    // The pass that counts the live records checks each one: a damaged table is refused before
+    // it is rewritten, and the account open reads its records once.
+    const RecordCheck check(header_.fields, path_);
     std::uint32_t live = 0;
     for (std::uint32_t r = 1; r <= header_.recordCount; ++r)
-        if (record(r)[0] != '*') ++live;
+        live += check.checkLive(record(r), r);
     if (live == header_.recordCount) return false;
     const std::string copyPath = packCopyPath(path_);
     auto copy = fileLayer().open(copyPath, OpenMode::Create);

@@ -80,7 +80,8 @@ class Table {
     void commit();
     // Removes the deleted records by writing a packed copy and renaming it over the table, so a
     // crash leaves either the old table or the new one. Exclusive opens only. False when there
-    // was nothing to remove.
+    // was nothing to remove. Checks every record first (RecordCheck): a damaged one throws the
+    // corruption error before anything is written.
     bool pack();
 
     bool tryLockRecord(std::uint32_t recno);  // releases every other lock of this handle first

@@ -30,29 +30,4 @@ void checkTail(FileHandle& file, const TableHeader& header, std::uint64_t fileSi
     checkTail(tail, header, file.path());
 }
 
-RecordCheck::RecordCheck(const std::vector<Field>& fields, std::string file)
-    : file_(std::move(file)) {
-    recordLength_ = 1;
-    for (const Field& f : fields) {
-        recordLength_ += static_cast<std::size_t>(f.width);
-        if (f.type == 'N' || f.type == 'F' || f.type == 'D')
-            fields_.push_back({static_cast<std::size_t>(f.offset),
-                               static_cast<std::size_t>(f.width), f.type == 'D'});
-    }
-}
-
-void RecordCheck::operator()(std::string_view records, std::uint32_t first) const {
-    std::uint32_t recno = first;
-    for (std::size_t at = 0; at + recordLength_ <= records.size(); at += recordLength_, ++recno) {
-        const char* record = records.data() + at;
-        if (record[0] != ' ' && record[0] != '*')
-            throw corruptionError(file_, "bad deletion flag in record " + std::to_string(recno));
-        for (const ValueField& f : fields_) {
-            const std::string_view raw(record + f.offset, f.width);
-            if (!(f.date ? validDate(raw) : validNumber(raw)))
-                throw corruptionError(file_, "bad value in record " + std::to_string(recno));
-        }
-    }
-}
-
 }  // namespace zup::support::storage

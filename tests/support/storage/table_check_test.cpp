@@ -3,6 +3,7 @@
 #include "faulty_file_layer.h"
 #include "storage_fixture.h"
 #include "support/storage/area_checks.h"
+#include "support/storage/record_check.h"
 
 namespace zup::storage_testing {
 namespace {
@@ -130,6 +131,28 @@ TEST_F(TableCheck, DamagedRecordsAreRefusedWhenTheFileIsRead) {
         expectRecordsRefused(d.bytes, d.name);
 }
 
+// The pack reads every record to count the live ones, and refuses a damaged one before it
+// writes the packed copy: here the first record is deleted, so a pack would rewrite the table.
+TEST_F(TableCheck, APackRefusesADamagedTableBeforeRewritingIt) {
+    for (const Damage& d : damagedRecords()) {
+        std::string bytes = d.bytes;
+        if (bytes[at(1, 0)] == ' ') bytes[at(1, 0)] = '*';
+        writeBytes(path("BAD.DBF"), bytes);
+        DBOPEN(false, "BAD", "", false, false);
+        try {
+            currentArea().pack();
+            ADD_FAILURE() << d.name << ": packed";
+        } catch (const DbError& e) {
+            EXPECT_EQ(e.info().genCode, kGenCorruption) << d.name;
+        }
+        DBCLOSE();
+        EXPECT_EQ(readBytes(path("BAD.DBF")), bytes) << d.name << ": nothing may be written";
+        EXPECT_FALSE(fs::exists(dir() / "\x7f"
+                                        "BAD.DBF"))
+            << d.name;
+    }
+}
+
 // Damage past the first read-ahead block of a table too big for one.
 TEST_F(TableCheck, ALateDamagedRecordIsFoundInABigTable) {
     DBOPEN(false, "GOOD", "", false, false);
@@ -225,14 +248,43 @@ TEST_F(TableCheck, AnAppendWritesOverWhatACutShortOneLeft) {
     EXPECT_NO_THROW(DBOPEN(false, "CUT", "", false, false));
 }
 
+// A number is blanks, an optional sign, digits with at most one point, blanks; blanks alone are
+// the empty value. Every content is tried at every place in fields of several widths, since
+// fields of 8 to 16 bytes are tested another way than narrower and wider ones.
+TEST(StoredValues, NumbersAtEveryWidthAndPlace) {
+    struct Content {
+        const char* text;
+        bool valid;
+    };
+    const Content contents[] = {
+        {"", true},      {"0", true},      {"12.50", true}, {"-12.50", true},  {"+5", true},
+        {"-.5", true},   {"5.", true},     {".5", true},    {"1234567", true}, {"-", false},
+        {".", false},    {"1.2.3", false}, {"1 2", false},  {"12-", false},    {"--5", false},
+        {"+-5", false},  {"5e3", false},   {"*", false},    {"1,5", false},    {"\t5", false},
+        {"- 5", false},  {". 5", false},   {"-5-", false},  {"5.-", false},    {"x", false},
+        {"\xb5", false}, {"1\x8f", false},
+    };
+    for (const std::size_t width : {3u, 4u, 8u, 10u, 11u, 16u, 17u, 20u}) {
+        for (const Content& c : contents) {
+            const std::string text = c.text;
+            if (text.size() > width) continue;
+            for (std::size_t at = 0; at + text.size() <= width; ++at) {
+                std::string raw(width, ' ');
+                raw.replace(at, text.size(), text);
+                EXPECT_EQ(storage::validNumber(raw), c.valid) << '"' << raw << '"';
+            }
+        }
+        EXPECT_TRUE(storage::validNumber(std::string(width, '\0'))) << width;
+        EXPECT_FALSE(storage::validNumber("1" + std::string(width - 1, '\0'))) << width;
+    }
+}
+
 // The record check lets through only values the field readers decode, and refuses every value
 // they do not: the two must never disagree, or a command would fail halfway through a table.
 TEST(StoredValues, TheRecordCheckAndTheReadersAgree) {
     const std::string file = "X.DBF";
-    const char* numbers[] = {"          ", "      1.00", "     -2.50", "+5        ", "   -.5    ",
-                             "12.50     ", "        12", "     1.125", "        5.", "    12x.50",
-                             "   1 2.50 ", "**********", "         -", "    1.2.50", "      2.5-",
-                             "         .", "   - 5    ", "\t     1.00"};
+    const char* numbers[] = {"      1.00", "     -2.50", "   -.5    ", "     1.125",
+                             "    12x.50", "   1 2.50 ", "**********", "         -"};
     for (const char* raw : numbers) {
         bool decodes = true;
         try {
@@ -244,10 +296,31 @@ TEST(StoredValues, TheRecordCheckAndTheReadersAgree) {
         }
         EXPECT_EQ(storage::validNumber(raw), decodes) << '"' << raw << '"';
     }
-    const char* dates[] = {"        ", "20240229", "00010101", "99991231", "20230229",
-                           "20241301", "20240100", "00000000", "2024 101", "2024AB01",
-                           "2024    ", " 2024010", "20240431"};
-    for (const char* raw : dates) {
+    const std::string nul(8, '\0');
+    const std::string dates[] = {"        ",
+                                 nul,
+                                 "20240229",
+                                 "00010101",
+                                 "99991231",
+                                 "20230229",
+                                 "19000229",
+                                 "20000229",
+                                 "20241301",
+                                 "20240100",
+                                 "20240431",
+                                 "20241231",
+                                 "20241232",
+                                 "00000000",
+                                 "00001231",
+                                 "2024 101",
+                                 "2024AB01",
+                                 "2024    ",
+                                 " 2024010",
+                                 "2024/1/1",
+                                 "2O240101",
+                                 "2024\xb9"
+                                 "01"};
+    for (const std::string& raw : dates) {
         bool decodes = true;
         try {
             storage::decodeDate(raw, file);
@@ -256,8 +329,9 @@ TEST(StoredValues, TheRecordCheckAndTheReadersAgree) {
         }
         EXPECT_EQ(storage::validDate(raw), decodes) << '"' << raw << '"';
     }
-    EXPECT_NO_THROW(storage::decodeDate(std::string(8, '\0'), file));
-    EXPECT_TRUE(storage::validDate(std::string(8, '\0')));
+    EXPECT_TRUE(storage::validDate(nul));
+    EXPECT_FALSE(storage::validDate("20230229"));
+    EXPECT_TRUE(storage::validDate("20000229"));
 }
 
 }  // namespace
