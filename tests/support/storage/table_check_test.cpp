@@ -147,9 +147,7 @@ TEST_F(TableCheck, APackRefusesADamagedTableBeforeRewritingIt) {
         }
         DBCLOSE();
         EXPECT_EQ(readBytes(path("BAD.DBF")), bytes) << d.name << ": nothing may be written";
-        EXPECT_FALSE(fs::exists(dir() / "\x7f"
-                                        "BAD.DBF"))
-            << d.name;
+        EXPECT_FALSE(fs::exists(dir() / (std::string("\x7f") + "BAD.DBF"))) << d.name;
     }
 }
 
@@ -229,6 +227,7 @@ TEST_F(TableCheck, TablesOtherWritersLeaveOpen) {
         a.skip(1);
         EXPECT_EQ(a.record().date("DATA"), *Date::fromYmd(2024, 2, 29)) << v.name;
         setDeletedHidden(true);
+        EXPECT_NO_THROW(a.pack()) << v.name;
         DBCLOSE();
         EXPECT_TRUE(port.messages().empty()) << v.name;
     }
