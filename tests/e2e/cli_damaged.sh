@@ -32,7 +32,7 @@ patch() {
   cp CONTO.DBF BAD.DBF
   printf "$2" | dd of=BAD.DBF bs=1 seek="$1" conv=notrunc status=none
 }
-# foreign SPEC: BAD.DBF written by the Python dbf module with fields SPEC and one movement.
+# foreign FIELDS: BAD.DBF written by the Python dbf module with FIELDS and one movement.
 foreign() {
   rm -f BAD.DBF BAD.DBT
   "$python" - "$1" <<'PY' || fail "dbf module"
