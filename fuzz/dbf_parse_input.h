@@ -8,6 +8,7 @@
 
 #include "support/storage/dbf_layout.h"
 #include "support/storage/errors.h"
+#include "support/storage/record_check.h"
 #include "support/storage/record_view.h"
 #include "support/storage/table_check.h"
 
@@ -51,9 +52,7 @@ inline std::uint32_t parseTableBytes(std::string_view bytes) {
     const std::uint32_t stated = bytes.size() >= 12 ? storage::statedHeaderLength(bytes) : 0;
     const std::string_view head = bytes.substr(0, std::max<std::size_t>(stated, 12));
     const storage::TableHeader header = storage::parseHeader(head, bytes.size(), file);
-    storage::checkTail(
-        bytes.substr(header.headerLength + std::size_t{header.recordCount} * header.recordLength),
-        header, file);
+    storage::checkTail(header, bytes.size(), file);
     const std::uint32_t count = std::min<std::uint32_t>(header.recordCount, 4096);
     const std::string_view records =
         bytes.substr(header.headerLength, std::size_t{count} * header.recordLength);

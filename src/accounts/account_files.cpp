@@ -7,6 +7,7 @@
 #include "accounts/base_path.h"
 #include "support/crypt.h"
 #include "support/program.h"
+#include "support/storage/area_checks.h"
 #include "support/storage/error_rule.h"
 #include "support/storage/errors.h"
 #include "support/storage/table_access.h"
@@ -76,6 +77,9 @@ support::WorkArea* openAccountTable(std::string_view basePath) {
     support::WorkArea* table = nullptr;
     const bool opened = support::guarded([&] {
         table = &support::DBOPEN(true, tableFile(basePath), alias, false, false);
+        // A table laid out otherwise is refused before the pack writes to it (the note would land
+        // in a memo pointer, an amount in a text field); the pack refuses a damaged record.
+        support::requireFields(*table, movementFields());
         table->pack();
         buildDateIndex(*table, basePath);
         table->goBottom();

@@ -5,6 +5,7 @@
 
 #include "movements/value_date.h"
 #include "support/program.h"
+#include "support/storage/area_checks.h"
 #include "support/storage/error_rule.h"
 #include "support/storage/errors.h"
 #include "support/storage/table_access.h"
@@ -20,6 +21,11 @@ const std::vector<support::storage::FieldSpec>& categoryFields() {
         {"TIPO", 'C', 5, 0},
     };
     return fields;
+}
+
+void checkCategoryTable(support::WorkArea& table) {
+    support::requireFields(table, categoryFields());
+    support::checkRecords(table);
 }
 
 namespace {
@@ -49,7 +55,10 @@ CategoryLists ACAUSALI() {
     try {
         support::WorkArea& table =
             support::DBOPEN(true, support::categoryTableFile(), alias, true, true);
-        lists.complete = support::underErrorRule([&] { readRows(table, lists.rows); });
+        lists.complete = support::underErrorRule([&] {
+            checkCategoryTable(table);
+            readRows(table, lists.rows);
+        });
     } catch (const support::AbortSignal&) {
         lists.complete = false;
     }

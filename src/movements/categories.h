@@ -6,6 +6,10 @@
 
 #include "support/storage/dbf_layout.h"
 
+namespace zup::support {
+class WorkArea;
+}
+
 namespace zup::movements {
 
 // One row of the category table, as stored (texts in UTF-8 with their trailing blanks).
@@ -25,6 +29,9 @@ struct CategoryLists {
 
 // The table's fields, as the installed table has them.
 const std::vector<support::storage::FieldSpec>& categoryFields();
+// Refuses, with the corruption error naming it, the category table open in `table` when one of
+// these fields is missing or cannot hold its values, or a record is damaged. Nothing is written.
+void checkCategoryTable(support::WorkArea& table);
 
 // Reads the category table through a fresh shared work area and closes it again; the work
 // area selected before is selected again.

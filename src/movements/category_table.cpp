@@ -119,14 +119,15 @@ void CAUSALE(bool adding, int number) {
     if (categoryConfirmed(form, number)) storeCategory(form, adding, number);
 }
 
-// Closes the table whatever the dialog ended with, packing it first.
+// Closes the table whatever the dialog ended with, packing it first once it passed its checks
+// (a table refused at the open is left as it was found).
 class OpenTable {
   public:
     OpenTable() : alias_(support::GETNEWALIAS()) {}
     ~OpenTable() {
         try {
-            if (support::WorkArea* area = support::findArea(alias_))
-                support::underErrorRule([&] { area->pack(); });
+            support::WorkArea* area = support::findArea(alias_);
+            if (area && checked_) support::underErrorRule([&] { area->pack(); });
         } catch (const support::AbortSignal&) {
             // Told; the table is closed all the same.
         }
@@ -135,9 +136,14 @@ class OpenTable {
     OpenTable(const OpenTable&) = delete;
     OpenTable& operator=(const OpenTable&) = delete;
     const std::string& alias() const { return alias_; }
+    void check(support::WorkArea& table) {
+        checkCategoryTable(table);
+        checked_ = true;
+    }
 
   private:
     std::string alias_;
+    bool checked_ = false;
 };
 
 }  // namespace
@@ -263,6 +269,7 @@ void CAUSALI() {
     const support::AreaSelection keep;
     OpenTable open;
     support::WorkArea& table = support::DBOPEN(true, file, open.alias());
+    open.check(table);
     support::ORDCONDSET(table, {.conditionText = "!DELETED()"});
     support::ORDBUILD(table, support::sessionFolder() + support::GETNEWFNAME(), "", ".T.");
     table.goTop();

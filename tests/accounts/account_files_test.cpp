@@ -6,8 +6,10 @@
 #include <fstream>
 
 #include "accounts/base_path.h"
+#include "support/storage/dbf_layout.h"
 #include "support/storage/table_access.h"
 #include "support/storage/work_areas.h"
+#include "support/text.h"
 #include "test_printers.h"
 #include "testing/scripted_port.h"
 
@@ -58,6 +60,23 @@ class AccountFilesTest : public testing::Test {
             notes.push_back(note.substr(0, note.find_last_not_of(' ') + 1));
         }
         return notes;
+    }
+
+    // The account's table holding `bytes` is refused at the open, with the corruption message,
+    // and left as it was, without an index.
+    void expectRefused(const std::string& bytes, const std::string& name) {
+        std::ofstream(tableFile(base_), std::ios::binary | std::ios::trunc) << bytes;
+        port_.clear();
+        WorkArea* opened = openAccountTable(base_);
+        EXPECT_EQ(opened, nullptr) << name;
+        EXPECT_EQ(port_.messages(),
+                  std::vector<std::string>{"Il file " + upperText(tableFile(base_)) +
+                                           " risulta corrotto."})
+            << name;
+        EXPECT_EQ(read(tableFile(base_)), bytes) << name << ": nothing may be written";
+        EXPECT_FALSE(fs::exists(indexFile(base_))) << name;
+        if (opened) closeAccountTable(opened->alias(), base_);
+        EXPECT_TRUE(areasInUse().empty()) << name;
     }
 
     zup::testing::ScriptedPort port_;
@@ -133,6 +152,132 @@ TEST_F(AccountFilesTest, SignatureCheck) {
     }
     fs::remove(settingsFile(base_));
     EXPECT_FALSE(hasProgramSignature(base_));
+}
+
+// A value of the field's type, in its width: a date, an amount, a memo block number, a text.
+std::string plausibleValue(const storage::Field& f) {
+    const auto width = static_cast<std::size_t>(f.width);
+    switch (f.type) {
+        case 'D':
+            return "20240105";
+        case 'N':
+        case 'F': {
+            const std::string number = f.decimals ? "-1." + std::string(f.decimals, '5') : "7";
+            return std::string(width - number.size(), ' ') + number;
+        }
+        case 'M':
+            return std::string(width - 1, ' ') + "1";
+        case 'L':
+            return "T";
+        default:
+            return ("nota" + std::string(width, ' ')).substr(0, width);
+    }
+}
+
+// A movement table as another program may have written it: `fields` in file order (a memo
+// field included), a live record and a deleted one, each field holding a plausible value.
+std::string foreignTable(const std::vector<storage::FieldSpec>& specs, std::uint8_t version) {
+    std::vector<storage::Field> fields;
+    int offset = 1;
+    for (const storage::FieldSpec& s : specs) {
+        fields.push_back({s.name, s.type, s.width, s.decimals, offset});
+        offset += s.width;
+    }
+    std::string bytes = storage::buildHeader(fields, 2);
+    bytes[0] = static_cast<char>(version);
+    for (const char flag : {' ', '*'}) {
+        bytes += flag;
+        for (const storage::Field& f : fields) {
+            bytes += plausibleValue(f);
+        }
+    }
+    return bytes + "\x1a";
+}
+
+std::vector<storage::FieldSpec> accountFieldsWith(const std::string& name, char type, int width,
+                                                  int decimals) {
+    std::vector<storage::FieldSpec> fields = movementFields();
+    for (storage::FieldSpec& f : fields)
+        if (f.name == name) f = {name, type, width, decimals};
+    return fields;
+}
+
+std::vector<storage::FieldSpec> accountFieldsWithout(const std::string& name) {
+    std::vector<storage::FieldSpec> fields = movementFields();
+    std::erase_if(fields, [&](const storage::FieldSpec& f) { return f.name == name; });
+    return fields;
+}
+
+// A table whose fields cannot hold a movement is refused before the pack or the index touch it.
+TEST_F(AccountFilesTest, ALayoutThatIsNotAnAccountsIsRefusedUntouched) {
+    struct Case {
+        const char* name;
+        std::vector<storage::FieldSpec> fields;
+        std::uint8_t version = 0x03;
+    };
+    const Case cases[] = {
+        {"NOTE a memo field", accountFieldsWith("NOTE", 'M', 10, 0), 0x83},
+        {"no IMPORTO", accountFieldsWithout("IMPORTO")},
+        {"no VALUTA", accountFieldsWithout("VALUTA")},
+        {"IMPORTO a text field", accountFieldsWith("IMPORTO", 'C', 10, 0)},
+        {"IMPORTO without decimals", accountFieldsWith("IMPORTO", 'N', 10, 0)},
+        {"IMPORTO with three decimals", accountFieldsWith("IMPORTO", 'N', 11, 3)},
+        {"IMPORTO narrower", accountFieldsWith("IMPORTO", 'N', 8, 2)},
+        {"DATA a text field", accountFieldsWith("DATA", 'C', 8, 0)},
+        {"VALUTA a number", accountFieldsWith("VALUTA", 'N', 8, 0)},
+        {"NOTE narrower", accountFieldsWith("NOTE", 'C', 30, 0)},
+        {"ASSEGNO narrower", accountFieldsWith("ASSEGNO", 'C', 10, 0)},
+        {"CAUSALE narrower", accountFieldsWith("CAUSALE", 'C', 20, 0)},
+        {"NOTE a logical field", accountFieldsWith("NOTE", 'L', 1, 0)},
+    };
+    for (const Case& c : cases)
+        expectRefused(foreignTable(c.fields, c.version), c.name);
+}
+
+// What other programs write and still holds a movement: wider fields, more fields, another
+// order, lower-case names, a float amount.
+TEST_F(AccountFilesTest, LayoutsThatHoldAMovementOpen) {
+    std::vector<storage::FieldSpec> reordered = {
+        {"NOTE", 'C', 60, 0},    {"SPESE", 'N', 8, 2},    {"CAUSALE", 'C', 30, 0},
+        {"IMPORTO", 'N', 12, 2}, {"VALUTA", 'D', 8, 0},   {"FATTO", 'L', 1, 0},
+        {"DATA", 'D', 8, 0},     {"ASSEGNO", 'C', 12, 0},
+    };
+    std::string lowerCase = foreignTable(movementFields(), 0x03);
+    for (std::size_t d = 32; lowerCase[d] != 0x0D; d += 32)
+        for (std::size_t i = d; i < d + 11 && lowerCase[i]; ++i)
+            lowerCase[i] = static_cast<char>(std::tolower(lowerCase[i]));
+    struct Case {
+        const char* name;
+        std::string bytes;
+    };
+    const Case cases[] = {
+        {"wider, more fields, other order", foreignTable(reordered, 0x03)},
+        {"lower-case names", lowerCase},
+        {"float amount", foreignTable(accountFieldsWith("IMPORTO", 'F', 10, 2), 0x03)},
+        {"dBASE IV", foreignTable(movementFields(), 0x04)},
+    };
+    for (const Case& c : cases) {
+        std::ofstream(tableFile(base_), std::ios::binary | std::ios::trunc) << c.bytes;
+        port_.clear();
+        WorkArea* table = openAccountTable(base_);
+        ASSERT_NE(table, nullptr) << c.name << ": " << testing::PrintToString(port_.messages());
+        EXPECT_EQ(table->lastRec(), 1u) << c.name;
+        EXPECT_EQ(table->record().amount("IMPORTO"), Amount::fromCents(-155)) << c.name;
+        EXPECT_EQ(table->record().date("DATA"), *Date::fromYmd(2024, 1, 5)) << c.name;
+        closeAccountTable(table->alias(), base_);
+    }
+}
+
+// A damaged record refuses the whole account before the pack writes to it, whether it is live
+// or deleted (the pack would have dropped a deleted one without a word).
+TEST_F(AccountFilesTest, ADamagedRecordIsRefusedUntouched) {
+    const std::string good = foreignTable(movementFields(), 0x03);
+    const std::size_t second = 225 + 104;
+    for (std::size_t at : {std::size_t{225 + 9}, second + 9, second + 19}) {
+        std::string bytes = good;
+        bytes[at + 3] = 'x';
+        expectRefused(bytes, "byte " + std::to_string(at + 3));
+    }
 }
 
 }  // namespace

@@ -92,6 +92,71 @@ TEST_F(Categories, AReadOnlyTableIsReadAll) {
     EXPECT_EQ(WEXITSTATUS(status), 0);
 }
 
+// CAUSALI.DBF with `fields`, holding a live "Versamento" row (money in, 3 days) and a deleted one.
+void writeCategoryTableWith(const std::vector<zup::support::FieldSpec>& fields) {
+    using namespace zup::support;
+    storage::Table::create(categoryTableFile(), fields);
+    WorkArea& table = DBOPEN(true, categoryTableFile(), "SCRIVI");
+    for (const char* name : {"Versamento", "Tolta"}) {
+        table.appendBlank();
+        table.setText("CAUSALE", name);
+        if (table.fieldIndex("VALUTA") >= 0) table.setText("VALUTA", "  3");
+        table.setText("TIPO", "AVERE");
+    }
+    table.setDeleted(true);
+    DBCLOSE("SCRIVI");
+}
+
+std::vector<zup::support::FieldSpec> categoryFieldsWith(const zup::support::FieldSpec& changed) {
+    std::vector<zup::support::FieldSpec> fields = categoryFields();
+    for (zup::support::FieldSpec& f : fields)
+        if (f.name == changed.name) f = changed;
+    return fields;
+}
+
+// A category table whose fields cannot hold a category is refused as damaged: a TIPO of four
+// letters would turn every "AVERE" into money out.
+TEST_F(Categories, ATableThatCannotHoldTheCategoriesIsRefused) {
+    struct Case {
+        const char* name;
+        std::vector<zup::support::FieldSpec> fields;
+    };
+    const Case refused[] = {
+        {"TIPO narrower", categoryFieldsWith({"TIPO", 'C', 4, 0})},
+        {"VALUTA a text field", categoryFieldsWith({"VALUTA", 'C', 3, 0})},
+        {"VALUTA with a decimal", categoryFieldsWith({"VALUTA", 'N', 4, 1})},
+        {"VALUTA narrower", categoryFieldsWith({"VALUTA", 'N', 2, 0})},
+        {"CAUSALE narrower", categoryFieldsWith({"CAUSALE", 'C', 20, 0})},
+        {"no VALUTA", {{"CAUSALE", 'C', 25, 0}, {"TIPO", 'C', 5, 0}}},
+    };
+    const std::string message = "Il file " +
+                                zup::support::upperText(zup::support::categoryTableFile()) +
+                                " risulta corrotto.";
+    for (const Case& c : refused) {
+        writeCategoryTableWith(c.fields);
+        port_.clear();
+        const CategoryLists lists = ACAUSALI();
+        EXPECT_FALSE(lists.complete) << c.name;
+        EXPECT_TRUE(lists.rows.empty()) << c.name;
+        EXPECT_EQ(port_.messages(), std::vector<std::string>{message}) << c.name;
+        EXPECT_TRUE(zup::support::areasInUse().empty()) << c.name;
+    }
+}
+
+TEST_F(Categories, WiderAndMoreFieldsInAnyOrderAreFine) {
+    writeCategoryTableWith({{"NOTE", 'C', 10, 0},
+                            {"TIPO", 'C', 8, 0},
+                            {"CAUSALE", 'C', 40, 0},
+                            {"VALUTA", 'N', 5, 0}});
+    const CategoryLists lists = ACAUSALI();
+    EXPECT_TRUE(lists.complete);
+    ASSERT_EQ(lists.rows.size(), 1u);
+    EXPECT_EQ(zup::support::trimRight(lists.rows[0].name), "Versamento");
+    EXPECT_EQ(lists.rows[0].offset, 3);
+    EXPECT_TRUE(isMoneyIn(lists.rows[0].direction));
+    EXPECT_TRUE(port_.messages().empty());
+}
+
 TEST(CategoryRules, DirectionsAndIssuedChequesArePrefixes) {
     struct Case {
         const char* text;

@@ -2,10 +2,15 @@
 
 #include <gtest/gtest.h>
 
+#include <fstream>
+#include <iterator>
+
 #include "movements/account_fixture.h"
 #include "support/forms/field_format.h"
 #include "support/picture.h"
+#include "support/storage/dbf_table.h"
 #include "support/storage/drive_checks.h"
+#include "support/storage/error_rule.h"
 #include "support/text.h"
 
 namespace {
@@ -13,6 +18,11 @@ namespace {
 using namespace zup::movements;
 using zup::support::Form;
 using zup::testing::FormScript;
+
+std::string bytesOf(const std::string& file) {
+    std::ifstream in(file, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
 
 class CategoryTable : public zup::testing::AccountFixture {
   protected:
@@ -103,6 +113,26 @@ TEST_F(CategoryTable, AddEditAndDelete) {
     // Packed on close: the deleted row is gone from the file.
     zup::support::DBOPEN(true, zup::support::categoryTableFile(), "VEDI", true);
     EXPECT_EQ(zup::support::currentArea().lastRec(), 5u);
+}
+
+// The dialog refuses a table that cannot hold the categories before showing anything, and
+// closes it unpacked: its deleted row is still in the file.
+TEST_F(CategoryTable, ATableThatCannotHoldTheCategoriesIsLeftAsItWas) {
+    using namespace zup::support;
+    const std::string file = categoryTableFile();
+    storage::Table::create(file,
+                           {{"CAUSALE", 'C', 25, 0}, {"VALUTA", 'N', 3, 0}, {"TIPO", 'C', 4, 0}});
+    WorkArea& table = DBOPEN(true, file, "SCRIVI");
+    table.appendBlank();
+    table.setText("CAUSALE", "Tolta");
+    table.setDeleted(true);
+    DBCLOSE("SCRIVI");
+    const std::string before = bytesOf(file);
+    EXPECT_FALSE(guarded(CAUSALI));
+    EXPECT_EQ(port_.messages(),
+              std::vector<std::string>{"Il file " + upperText(file) + " risulta corrotto."});
+    EXPECT_EQ(bytesOf(file), before);
+    EXPECT_TRUE(areasInUse().empty());
 }
 
 TEST_F(CategoryTable, AnEmptyTableStillTakesANewRow) {

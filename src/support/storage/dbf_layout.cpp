@@ -10,6 +10,7 @@
 
 #include "support/clock.h"
 #include "support/storage/errors.h"
+#include "support/storage/record_check.h"
 #include "support/text.h"
 
 namespace zup::support::storage {
@@ -111,10 +112,6 @@ bool blank(std::string_view raw) {
     return std::all_of(raw.begin(), raw.end(), [](char c) { return c == ' ' || c == '\0'; });
 }
 
-int twoDigits(const char* p) {
-    return (p[0] - '0') * 10 + (p[1] - '0');
-}
-
 // The common case without a copy: blanks, an optional sign, up to 16 digits, at most two
 // decimals, blanks. Anything else (more decimals, exponent-free oddities, damage) returns nullopt
 // and takes the checked path.
@@ -166,6 +163,7 @@ TableHeader parseHeader(std::string_view bytes, std::uint64_t fileSize, const st
     h.recordCount = u32(bytes, 4);
     h.headerLength = u16(bytes, 8);
     h.recordLength = u16(bytes, 10);
+    h.appendUnderway = bytes[kAppendUnderwayOffset] != 0;
     if (!knownVersion(h.version)) throw corruptionError(file, "unknown version");
     if (h.headerLength < kFixedHeaderSize + kDescriptorSize + 1 || h.headerLength > fileSize ||
         h.headerLength > bytes.size())
@@ -261,35 +259,6 @@ Date decodeDate(std::string_view raw, const std::string& file) {
     if (blank(raw)) return Date();
     if (auto d = Date::fromStorage(raw)) return *d;
     throw corruptionError(file, "bad date value");
-}
-
-bool validNumber(std::string_view raw) {
-    std::size_t i = 0;
-    const std::size_t n = raw.size();
-    while (i < n && raw[i] == ' ')
-        ++i;
-    if (i < n && (raw[i] == '-' || raw[i] == '+')) ++i;
-    bool digits = false, point = false;
-    for (; i < n; ++i) {
-        if (raw[i] >= '0' && raw[i] <= '9')
-            digits = true;
-        else if (raw[i] == '.' && !point)
-            point = true;
-        else
-            break;
-    }
-    while (i < n && raw[i] == ' ')
-        ++i;
-    return (i == n && digits) || blank(raw);
-}
-
-bool validDate(std::string_view raw) {
-    if (raw.size() != 8) return false;
-    for (char c : raw)
-        if (c < '0' || c > '9') return blank(raw);
-    const int year = twoDigits(raw.data()) * 100 + twoDigits(raw.data() + 2);
-    const int month = twoDigits(raw.data() + 4), day = twoDigits(raw.data() + 6);
-    return year >= 1 && day >= 1 && day <= daysInMonth(year, month);
 }
 
 bool decodeLogical(std::string_view raw) {

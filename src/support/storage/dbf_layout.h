@@ -50,6 +50,9 @@ constexpr std::size_t kFixedHeaderSize = 32;
 constexpr std::size_t kDescriptorSize = 32;
 constexpr std::size_t kRecordCountOffset = 4;
 constexpr std::size_t kUpdateDateOffset = 1;
+// The byte dBASE IV calls its incomplete-transaction flag: set while more than one appended
+// record may lie past the count.
+constexpr std::size_t kAppendUnderwayOffset = 14;
 constexpr std::size_t kBackLinkSize = 263;
 
 struct FieldSpec {
@@ -72,6 +75,7 @@ struct TableHeader {
     std::uint32_t recordCount = 0;
     std::uint32_t headerLength = 0;
     std::uint32_t recordLength = 0;
+    bool appendUnderway = false;
     std::vector<Field> fields{};
 };
 
@@ -98,11 +102,6 @@ Amount decodeAmount(std::string_view raw, const std::string& file);
 double decodeNumber(std::string_view raw, const std::string& file);
 Date decodeDate(std::string_view raw, const std::string& file);
 bool decodeLogical(std::string_view raw);
-// What the decoders accept, without decoding: blanks (or NULs) alone, the empty value; for a
-// number, blanks, an optional sign, digits with at most one point, blanks; for a date, eight
-// digits of a real day (year, month, day).
-bool validNumber(std::string_view raw);
-bool validDate(std::string_view raw);
 // The field's bytes for a value; throws a DbError (data width) when the value does not fit.
 std::string encodeAmount(Amount value, const Field& field);
 std::string encodeNumber(double value, const Field& field);

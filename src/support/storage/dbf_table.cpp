@@ -7,6 +7,7 @@
 
 #include "support/clock.h"
 #include "support/storage/errors.h"
+#include "support/storage/record_check.h"
 #include "support/storage/table_check.h"
 #include "support/text.h"
 
@@ -120,7 +121,7 @@ std::unique_ptr<Table> Table::open(const std::string& path, TableOpenOptions opt
     }
     // Another process may be appending to a shared table right now: only an exclusive open can
     // tell what lies past the count.
-    if (!options.shared) checkTail(*t->file_, t->header_, size);
+    if (!options.shared) checkTail(t->header_, size, path);
     return t;
 }
 
@@ -234,6 +235,7 @@ std::uint32_t Table::append() {
             throw;
         }
     }
+    if (uncounted_ == 1) markAppendUnderway();
     pending_.assign(header_.recordLength, ' ');
     pending_ += static_cast<char>(kEndOfFile);
     pendingRecno_ = header_.recordCount + uncounted_ + 1;
@@ -254,17 +256,30 @@ void Table::writePending() {
     unsynced_ = true;
 }
 
+// A second record is about to go past the count: the open must know that more than one append
+// may have been cut short there. The mark is on the disk before that record is.
+void Table::markAppendUnderway() {
+    const char on = 1;
+    file_->writeAt(kAppendUnderwayOffset, &on, 1);
+    file_->sync();
+}
+
 // The appended records reach the disk before the count that makes them part of the table: a
-// crash in between leaves the old count, which does not reach them. Date and count are one write.
+// crash in between leaves the old count, which does not reach them. Date, count and the clearing
+// of the underway mark are one write.
 void Table::countAppended() {
     static_assert(kRecordCountOffset == kUpdateDateOffset + 3);
-    file_->sync();
     const std::uint32_t count = header_.recordCount + uncounted_;
-    char stamp[7];
-    const std::string date = headerDate(today());
-    std::copy(date.begin(), date.end(), stamp);
-    putU32(stamp + 3, count);
-    file_->writeAt(kUpdateDateOffset, stamp, sizeof stamp);
+    // Appends cut short may have left more than ours wrote over; without the mark, the open
+    // would take what is left past the end mark for damage.
+    const std::uint64_t end = recordOffset(count + 1) + 1;
+    if (file_->size() > end) file_->truncate(end);
+    file_->sync();
+    headerBytes_.replace(kUpdateDateOffset, 3, headerDate(today()));
+    putU32(&headerBytes_[kRecordCountOffset], count);
+    headerBytes_[kAppendUnderwayOffset] = 0;
+    file_->writeAt(kUpdateDateOffset, &headerBytes_[kUpdateDateOffset],
+                   kAppendUnderwayOffset + 1 - kUpdateDateOffset);
     unsynced_ = true;
     header_.recordCount = count;
     uncounted_ = 0;
@@ -297,6 +312,7 @@ void Table::writePacked(FileHandle& out, std::uint32_t liveCount) {
     std::string head = headerBytes_.substr(0, header_.headerLength);
     putU32(&head[kRecordCountOffset], liveCount);
     head.replace(kUpdateDateOffset, 3, headerDate(today()));
+    head[kAppendUnderwayOffset] = 0;
     out.writeAt(0, head.data(), head.size());
     std::uint64_t at = head.size();
     std::string chunk;
@@ -328,9 +344,12 @@ bool Table::pack() {
     requireWritable();
     if (shared_) throw readOnlyError(path_);
     commit();
+    // The pass that counts the live records checks each one: a damaged table is refused before
+    // it is rewritten, and the account open reads its records once.
+    const RecordCheck check(header_.fields, path_);
     std::uint32_t live = 0;
     for (std::uint32_t r = 1; r <= header_.recordCount; ++r)
-        if (record(r)[0] != '*') ++live;
+        live += check.checkLive(record(r), r);
     if (live == header_.recordCount) return false;
     const std::string copyPath = packCopyPath(path_);
     auto copy = fileLayer().open(copyPath, OpenMode::CreateNew);

@@ -93,9 +93,10 @@ class Table {
     void commit();
     // Commits, then removes the deleted records by writing a packed copy with the table's mode,
     // group and owner and renaming it over the table, so a crash leaves either the old table or
-    // the new one. Exclusive opens only. False when there was nothing to remove. Throws the
-    // refused-file error, leaving the table as it is, when the name no longer stands for the
-    // table this handle opened (another file or a link was put there since).
+    // the new one. Exclusive opens only. False when there was nothing to remove. Checks every
+    // record first (RecordCheck): a damaged one throws the corruption error before anything is
+    // written. Throws the refused-file error, leaving the table as it is, when the name no longer
+    // stands for the table this handle opened (another file or a link was put there since).
     bool pack();
 
     // Locks record `recno` and releases this handle's other record and file locks; they are
@@ -131,6 +132,7 @@ class Table {
     std::string_view recordFromFile(std::uint32_t recno);
     void stage(std::uint32_t recno);
     void writePending();
+    void markAppendUnderway();
     void countAppended();
     void releaseAppendLock();
     // Releases the record and file locks but that of record `keep` (0: all of them).

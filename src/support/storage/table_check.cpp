@@ -1,58 +1,20 @@
 #include "support/storage/table_check.h"
 
-#include <algorithm>
-
 #include "support/storage/errors.h"
 
 namespace zup::support::storage {
 
-void checkTail(std::string_view tail, const TableHeader& header, const std::string& file) {
-    if (tail.empty() || tail == std::string_view("\x1a", 1)) return;
-    // An append writes a blank record and the end mark over the old end mark, then the count: a
-    // process that dies in between leaves that blank record, whole or in part, past the count.
-    // It is not part of the table, and the next append writes over it. Anything else there is
-    // a count that lost records, or bytes that are no table's.
-    const std::size_t record = header.recordLength;
-    const bool endMarked =
-        tail.size() == record + 1 && tail.back() == static_cast<char>(kEndOfFile);
-    const std::string_view body = endMarked ? tail.substr(0, record) : tail;
-    if (body.size() > record || body.find_first_not_of(' ') != std::string_view::npos)
-        throw corruptionError(file, "bytes after the last record");
-}
-
-void checkTail(FileHandle& file, const TableHeader& header, std::uint64_t fileSize) {
+void checkTail(const TableHeader& header, std::uint64_t fileSize, const std::string& file) {
+    // An append writes its record and the end mark before the count that takes it in: a process
+    // or a machine that stops in between leaves them, whole or in part, and what a power cut
+    // kept of their pages may be anything. They are not part of the table, and the next append
+    // writes over them. Longer tails come from a list of appends under one commit, which marks
+    // the header first; without the mark they are a count that lost records.
+    if (header.appendUnderway) return;
     const std::uint64_t end =
         header.headerLength + std::uint64_t{header.recordCount} * header.recordLength;
-    // One byte more than any append leaves is enough to refuse a longer tail.
-    const std::uint64_t length = std::min<std::uint64_t>(fileSize - end, header.recordLength + 2);
-    std::string tail(static_cast<std::size_t>(length), '\0');
-    tail.resize(file.readAt(end, tail.data(), tail.size()));
-    checkTail(tail, header, file.path());
-}
-
-RecordCheck::RecordCheck(const std::vector<Field>& fields, std::string file)
-    : file_(std::move(file)) {
-    recordLength_ = 1;
-    for (const Field& f : fields) {
-        recordLength_ += static_cast<std::size_t>(f.width);
-        if (f.type == 'N' || f.type == 'F' || f.type == 'D')
-            fields_.push_back({static_cast<std::size_t>(f.offset),
-                               static_cast<std::size_t>(f.width), f.type == 'D'});
-    }
-}
-
-void RecordCheck::operator()(std::string_view records, std::uint32_t first) const {
-    std::uint32_t recno = first;
-    for (std::size_t at = 0; at + recordLength_ <= records.size(); at += recordLength_, ++recno) {
-        const char* record = records.data() + at;
-        if (record[0] != ' ' && record[0] != '*')
-            throw corruptionError(file_, "bad deletion flag in record " + std::to_string(recno));
-        for (const ValueField& f : fields_) {
-            const std::string_view raw(record + f.offset, f.width);
-            if (!(f.date ? validDate(raw) : validNumber(raw)))
-                throw corruptionError(file_, "bad value in record " + std::to_string(recno));
-        }
-    }
+    if (fileSize - end > std::uint64_t{header.recordLength} + 1)
+        throw corruptionError(file, "bytes after the last record");
 }
 
 }  // namespace zup::support::storage

@@ -52,7 +52,9 @@ std::vector<Movement> initialMovements() {
 
 // The scripted run: movement i is appended; after every third append the movement appended just
 // before it is deleted, and after others the one before it is changed. Each step is committed.
-enum class Kind { Append, Edit, Delete };
+// The last step appends a list of movements under one commit, as an import does.
+enum class Kind { Append, Edit, Delete, List };
+constexpr int kListLength = 3;
 struct Step {
     Kind kind = Kind::Append;
     int index = 0;             // of the append it follows
@@ -67,6 +69,7 @@ std::vector<Step> script() {
         if (i % 3 == 2) steps.push_back({Kind::Delete, i, previous});
         if (i % 3 == 1) steps.push_back({Kind::Edit, i, previous});
     }
+    steps.push_back({Kind::List, kAppends, 0});
     return steps;
 }
 
@@ -82,6 +85,8 @@ std::vector<Movement> afterSteps(std::size_t count) {
     for (std::size_t s = 0; s < count && s < steps.size(); ++s) {
         const Step& step = steps[s];
         if (step.kind == Kind::Append) rows.push_back(appended(step.index));
+        for (int j = 0; step.kind == Kind::List && j < kListLength; ++j)
+            rows.push_back(appended(step.index + j));
         if (step.kind == Kind::Delete) rows[step.target - 1].deleted = true;
         if (step.kind == Kind::Edit) {
             rows[step.target - 1].importo = importoText(5000 + step.index);
@@ -93,7 +98,18 @@ std::vector<Movement> afterSteps(std::size_t count) {
 
 // Runs one step the way the program's commands do; errors go through the error rule.
 void perform(WorkArea& a, const Step& step) {
-    if (step.kind == Kind::Append) {
+    if (step.kind == Kind::List) {
+        for (int j = 0; j < kListLength; ++j) {
+            DBAPP(a);
+            underErrorRule([&] {
+                const Movement m = appended(step.index + j);
+                a.setText("DATA", m.data);
+                a.setText("IMPORTO", m.importo);
+                a.setText("NOTE", m.note);
+            });
+        }
+        underErrorRule([&] { a.commit(); });
+    } else if (step.kind == Kind::Append) {
         DBAPP(a);
         underErrorRule([&] {
             const Movement m = appended(step.index);

@@ -3,6 +3,7 @@
 #include "faulty_file_layer.h"
 #include "storage_fixture.h"
 #include "support/storage/area_checks.h"
+#include "support/storage/record_check.h"
 
 namespace zup::storage_testing {
 namespace {
@@ -68,22 +69,19 @@ class TableCheck : public StorageTest {
         EXPECT_EQ(readBytes(path("BAD.DBF")), bytes) << name << ": nothing may be written";
     }
 
-    // Damage the header's own checks let through, found by the open: a header length that
-    // shifts every record, and bytes past the counted records that no append leaves.
+    // Damage the header's own checks let through: a header length that shifts every record, and
+    // more bytes past the counted records than a cut-short append leaves.
     std::vector<Damage> damagedStructures() const {
-        const std::string extraRecord =
-            good.substr(0, kEnd) + good.substr(kHeader, kRecord) + "\x1a";
+        const std::string fourRecords =
+            good.substr(0, kEnd) + good.substr(kHeader, 2 * kRecord) + "\x1a";
         return {
             {"header length one byte long", patched(8, std::string("\xe2\0", 2))},
-            {"count one short of the records", withCount(1)},
             {"count zero with records", withCount(0)},
-            {"garbage after the end mark", good + "xyz"},
-            {"two end marks", good + "\x1a"},
-            {"a record past the count, no end mark", extraRecord.substr(0, extraRecord.size() - 1)},
-            {"half a record past the count", good.substr(0, kEnd) + good.substr(kHeader, 52)},
+            {"two records past the count, no append underway", fourRecords},
             {"a blank record and more past the count",
              good.substr(0, kEnd) + std::string(kRecord, ' ') + "\x1a\x1a"},
-            {"end mark replaced by a byte", patched(kEnd, "x")},
+            {"garbage longer than a record after the end mark",
+             good + std::string(kRecord + 1, 'x')},
         };
     }
 
@@ -130,6 +128,26 @@ TEST_F(TableCheck, DamagedRecordsAreRefusedWhenTheFileIsRead) {
         expectRecordsRefused(d.bytes, d.name);
 }
 
+// The pack reads every record to count the live ones, and refuses a damaged one before it
+// writes the packed copy: here the first record is deleted, so a pack would rewrite the table.
+TEST_F(TableCheck, APackRefusesADamagedTableBeforeRewritingIt) {
+    for (const Damage& d : damagedRecords()) {
+        std::string bytes = d.bytes;
+        if (bytes[at(1, 0)] == ' ') bytes[at(1, 0)] = '*';
+        writeBytes(path("BAD.DBF"), bytes);
+        DBOPEN(false, "BAD", "", false, false);
+        try {
+            currentArea().pack();
+            ADD_FAILURE() << d.name << ": packed";
+        } catch (const DbError& e) {
+            EXPECT_EQ(e.info().genCode, kGenCorruption) << d.name;
+        }
+        DBCLOSE();
+        EXPECT_EQ(readBytes(path("BAD.DBF")), bytes) << d.name << ": nothing may be written";
+        EXPECT_FALSE(fs::exists(dir() / (std::string("\x7f") + "BAD.DBF"))) << d.name;
+    }
+}
+
 // Damage past the first read-ahead block of a table too big for one.
 TEST_F(TableCheck, ALateDamagedRecordIsFoundInABigTable) {
     DBOPEN(false, "GOOD", "", false, false);
@@ -150,7 +168,7 @@ TEST_F(TableCheck, ALateDamagedRecordIsFoundInABigTable) {
 // A shared open cannot tell bytes another process is appending from damage, so it leaves the
 // end alone; its records are checked all the same.
 TEST_F(TableCheck, ASharedOpenLeavesTheEndAlone) {
-    writeBytes(path("TAIL.DBF"), good + "xyz");
+    writeBytes(path("TAIL.DBF"), good + std::string(3 * kRecord, 'x'));
     ASSERT_NO_THROW(DBOPEN(false, "TAIL", "", true, true));
     EXPECT_EQ(currentArea().lastRec(), 2u);
     EXPECT_NO_THROW(checkRecords(currentArea()));
@@ -183,6 +201,12 @@ TEST_F(TableCheck, TablesOtherWritersLeaveOpen) {
         {"Visual FoxPro back link", foxPro, 100},
         {"an append cut before its count", good.substr(0, kEnd) + blankRecord + "\x1a", 100},
         {"an append cut in its record", good.substr(0, kEnd) + blankRecord.substr(0, 52), 100},
+        {"a filled record past the count, no end mark", good + good.substr(kHeader, kRecord - 1),
+         100},
+        {"a power cut's zeros past the count", good.substr(0, kEnd) + std::string(kRecord + 1, '\0'),
+         100},
+        {"end mark replaced by a byte", patched(kEnd, "x"), 100},
+        {"two end marks", good + "\x1a", 100},
         {"deleted first record", patched(at(1, 0), "*"), 100},
         {"plus sign", patched(at(1, 9), "        +5"), 500},
         {"point first", patched(at(1, 9), "      -.5 "), -50},
@@ -206,9 +230,48 @@ TEST_F(TableCheck, TablesOtherWritersLeaveOpen) {
         a.skip(1);
         EXPECT_EQ(a.record().date("DATA"), *Date::fromYmd(2024, 2, 29)) << v.name;
         setDeletedHidden(true);
+        EXPECT_NO_THROW(a.pack()) << v.name;
         DBCLOSE();
         EXPECT_TRUE(port.messages().empty()) << v.name;
     }
+}
+
+// A list of appends under one commit marks the header before its second record reaches the
+// file, and the commit that counts them clears the mark.
+TEST_F(TableCheck, AListOfAppendsIsMarkedUnderwayUntilItsCommit) {
+    DBOPEN(false, "GOOD", "", false, false);
+    WorkArea& a = currentArea();
+    const auto mark = [&] { return readBytes(path("GOOD.DBF"))[storage::kAppendUnderwayOffset]; };
+    a.appendBlank();
+    a.setText("NOTE", "terzo");
+    a.appendBlank();
+    EXPECT_EQ(mark(), '\0') << "one record past the count needs no mark";
+    a.setText("NOTE", "quarto");
+    a.appendBlank();
+    EXPECT_EQ(mark(), '\1');
+    a.commit();
+    EXPECT_EQ(mark(), '\0');
+    DBCLOSE();
+    EXPECT_EQ(readBytes(path("GOOD.DBF")).size(), kEnd + 3 * kRecord + 1);
+}
+
+// What a list of appends cut short leaves past the count opens while the mark says so; the next
+// append writes over it and its commit clears the mark.
+TEST_F(TableCheck, AMarkedTableWithAppendsCutShortOpens) {
+    std::string bytes = good.substr(0, kEnd) + good.substr(kHeader, 2 * kRecord) + "\x1a";
+    bytes[storage::kAppendUnderwayOffset] = 1;
+    writeBytes(path("CUT.DBF"), bytes);
+    ASSERT_NO_THROW(DBOPEN(false, "CUT", "", false, false));
+    WorkArea& a = currentArea();
+    EXPECT_EQ(a.lastRec(), 2u);
+    a.appendBlank();
+    a.setText("NOTE", "terzo");
+    DBCLOSE();
+    const std::string after = readBytes(path("CUT.DBF"));
+    EXPECT_EQ(after[storage::kAppendUnderwayOffset], '\0');
+    EXPECT_EQ(after.substr(at(3, 64), 5), "terzo");
+    EXPECT_EQ(after.size(), kEnd + kRecord + 1);
+    EXPECT_NO_THROW(DBOPEN(false, "CUT", "", false, false));
 }
 
 // An append after a cut-short one writes over what that one left.
@@ -225,14 +288,43 @@ TEST_F(TableCheck, AnAppendWritesOverWhatACutShortOneLeft) {
     EXPECT_NO_THROW(DBOPEN(false, "CUT", "", false, false));
 }
 
+// A number is blanks, an optional sign, digits with at most one point, blanks; blanks alone are
+// the empty value. Every content is tried at every place in fields of several widths, since
+// fields of 8 to 16 bytes are tested another way than narrower and wider ones.
+TEST(StoredValues, NumbersAtEveryWidthAndPlace) {
+    struct Content {
+        const char* text;
+        bool valid;
+    };
+    const Content contents[] = {
+        {"", true},      {"0", true},      {"12.50", true}, {"-12.50", true},  {"+5", true},
+        {"-.5", true},   {"5.", true},     {".5", true},    {"1234567", true}, {"-", false},
+        {".", false},    {"1.2.3", false}, {"1 2", false},  {"12-", false},    {"--5", false},
+        {"+-5", false},  {"5e3", false},   {"*", false},    {"1,5", false},    {"\t5", false},
+        {"- 5", false},  {". 5", false},   {"-5-", false},  {"5.-", false},    {"x", false},
+        {"\xb5", false}, {"1\x8f", false},
+    };
+    for (const std::size_t width : {3u, 4u, 8u, 10u, 11u, 16u, 17u, 20u}) {
+        for (const Content& c : contents) {
+            const std::string text = c.text;
+            if (text.size() > width) continue;
+            for (std::size_t at = 0; at + text.size() <= width; ++at) {
+                std::string raw(width, ' ');
+                raw.replace(at, text.size(), text);
+                EXPECT_EQ(storage::validNumber(raw), c.valid) << '"' << raw << '"';
+            }
+        }
+        EXPECT_TRUE(storage::validNumber(std::string(width, '\0'))) << width;
+        EXPECT_FALSE(storage::validNumber("1" + std::string(width - 1, '\0'))) << width;
+    }
+}
+
 // The record check lets through only values the field readers decode, and refuses every value
 // they do not: the two must never disagree, or a command would fail halfway through a table.
 TEST(StoredValues, TheRecordCheckAndTheReadersAgree) {
     const std::string file = "X.DBF";
-    const char* numbers[] = {"          ", "      1.00", "     -2.50", "+5        ", "   -.5    ",
-                             "12.50     ", "        12", "     1.125", "        5.", "    12x.50",
-                             "   1 2.50 ", "**********", "         -", "    1.2.50", "      2.5-",
-                             "         .", "   - 5    ", "\t     1.00"};
+    const char* numbers[] = {"      1.00", "     -2.50", "   -.5    ", "     1.125",
+                             "    12x.50", "   1 2.50 ", "**********", "         -"};
     for (const char* raw : numbers) {
         bool decodes = true;
         try {
@@ -244,10 +336,31 @@ TEST(StoredValues, TheRecordCheckAndTheReadersAgree) {
         }
         EXPECT_EQ(storage::validNumber(raw), decodes) << '"' << raw << '"';
     }
-    const char* dates[] = {"        ", "20240229", "00010101", "99991231", "20230229",
-                           "20241301", "20240100", "00000000", "2024 101", "2024AB01",
-                           "2024    ", " 2024010", "20240431"};
-    for (const char* raw : dates) {
+    const std::string nul(8, '\0');
+    const std::string dates[] = {"        ",
+                                 nul,
+                                 "20240229",
+                                 "00010101",
+                                 "99991231",
+                                 "20230229",
+                                 "19000229",
+                                 "20000229",
+                                 "20241301",
+                                 "20240100",
+                                 "20240431",
+                                 "20241231",
+                                 "20241232",
+                                 "00000000",
+                                 "00001231",
+                                 "2024 101",
+                                 "2024AB01",
+                                 "2024    ",
+                                 " 2024010",
+                                 "2024/1/1",
+                                 "2O240101",
+                                 "2024\xb9"
+                                 "01"};
+    for (const std::string& raw : dates) {
         bool decodes = true;
         try {
             storage::decodeDate(raw, file);
@@ -256,8 +369,9 @@ TEST(StoredValues, TheRecordCheckAndTheReadersAgree) {
         }
         EXPECT_EQ(storage::validDate(raw), decodes) << '"' << raw << '"';
     }
-    EXPECT_NO_THROW(storage::decodeDate(std::string(8, '\0'), file));
-    EXPECT_TRUE(storage::validDate(std::string(8, '\0')));
+    EXPECT_TRUE(storage::validDate(nul));
+    EXPECT_FALSE(storage::validDate("20230229"));
+    EXPECT_TRUE(storage::validDate("20000229"));
 }
 
 }  // namespace
