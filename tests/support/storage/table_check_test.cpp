@@ -244,11 +244,11 @@ TEST_F(TableCheck, AListOfAppendsIsMarkedUnderwayUntilItsCommit) {
     const auto mark = [&] { return readBytes(path("GOOD.DBF"))[storage::kAppendUnderwayOffset]; };
     a.appendBlank();
     a.setText("NOTE", "terzo");
-    a.appendBlank();
     EXPECT_EQ(mark(), '\0') << "one record past the count needs no mark";
-    a.setText("NOTE", "quarto");
     a.appendBlank();
     EXPECT_EQ(mark(), '\1');
+    a.setText("NOTE", "quarto");
+    a.appendBlank();
     a.commit();
     EXPECT_EQ(mark(), '\0');
     DBCLOSE();
