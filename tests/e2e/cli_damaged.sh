@@ -73,7 +73,6 @@ PDF non creato: bad.pdf" "" -- stampa saldo BAD.DBF --pdf bad.pdf
 patch 8 '\xe2\x00'; refuse "header length one byte long"
 patch 8 '\xe0\x00'; refuse "header length one byte short"
 patch 10 '\x69'; refuse "record length one byte long"
-patch 4 '\x01'; refuse "count one short of the records"
 patch 4 '\x00'; refuse "count zero with records"
 patch 4 '\x03'; refuse "count one beyond the records"
 patch 0 '\x07'; refuse "unknown version"
@@ -81,7 +80,8 @@ patch 75 'C'; refuse "IMPORTO turned into text"
 patch 81 '\x00'; refuse "IMPORTO without decimals"
 patch 203 'M'; refuse "NOTE turned into a memo"
 # The end of the file.
-cp CONTO.DBF BAD.DBF; printf 'xyz' >>BAD.DBF; refuse "bytes after the end mark"
+cp CONTO.DBF BAD.DBF; printf '%110s' '' | tr ' ' x >>BAD.DBF
+refuse "more bytes after the end mark than an append leaves"
 cp CONTO.DBF BAD.DBF; truncate -s 380 BAD.DBF; refuse "cut inside the second record"
 cp CONTO.DBF BAD.DBF; printf '%104s\x1a\x1a' '' >>BAD.DBF; refuse "a blank record and more past the count"
 # The records.
