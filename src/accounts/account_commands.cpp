@@ -148,12 +148,6 @@ void eraseFiles(const std::string& base) {
     fs::remove(settingsFile(base), ignored);
 }
 
-bool sameFiles(const std::string& a, const std::string& b) {
-    std::error_code error;
-    return support::upperText(tableFile(a)) == support::upperText(tableFile(b)) ||
-           fs::equivalent(tableFile(a), tableFile(b), error);
-}
-
 bool copyFiles(const std::string& source, const std::string& target) {
     POPMSG("Copia in corso.");
     const bool copied = support::guarded([&] {
@@ -181,7 +175,7 @@ bool copyAttempt(AccountWindows& windows, support::Form& form) {
         return refuse("Il nuovo file specificato è attualmente in uso.;Indicare un nuovo nome.");
     if (!complete(*source)) return refuse("Il file da copiare non esiste o è incompleto.");
     // Copying an account onto itself would truncate its own files before reading them.
-    if (sameFiles(*source, *target))
+    if (sameAccount(*source, *target))
         return refuse("Impossibile copiare un conto su se stesso.;Indicare un nuovo nome.");
     if (partlyThere(*target) && !ask(kReplace)) return false;
     if (support::NETUSED(tableFile(*target)))

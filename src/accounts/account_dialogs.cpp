@@ -7,7 +7,7 @@ namespace zup::accounts {
 support::FileDialogRequest accountFileDialog(std::string title) {
     support::FileDialogRequest request;
     request.title = std::move(title);
-    request.filters = {{"File dBase (*.dbf)", "*.[dD][bB][fF]"}, {"Tutti i file (*.*)", "*"}};
+    request.filters = {{"File dBase (*.dbf)", "*.dbf"}, {"Tutti i file (*.*)", "*.*"}};
     request.initialFolder = support::PATH();
     return request;
 }

@@ -37,10 +37,9 @@ AccountSettings initialSettings() {
     return values.settings();
 }
 
-void eraseAccountFiles(std::string_view basePath) {
+void eraseFiles(std::initializer_list<std::string> files) {
     std::error_code ignored;
-    for (const std::string& file :
-         {tableFile(basePath), indexFile(basePath), settingsFile(basePath)})
+    for (const std::string& file : files)
         std::filesystem::remove(file, ignored);
 }
 
@@ -55,20 +54,22 @@ const std::vector<FieldSpec>& movementFields() {
 }
 
 support::WorkArea* createAccountFiles(std::string_view basePath) {
+    // Named once: a replaced account keeps the names its files have, whatever their case.
+    const std::string tableName = tableFile(basePath), settingsName = settingsFile(basePath);
     support::WorkArea* table = nullptr;
-    // A replaced account leaves nothing of its own behind (cheque books, password...).
-    eraseAccountFiles(basePath);
+    // A replaced account leaves nothing of its own behind (cheque books, password...); its
+    // table is emptied where it is.
+    eraseFiles({indexFile(basePath), settingsName});
     const bool created = support::guarded([&] {
-        support::DBGEN(tableFile(basePath), movementFields());
-        table = &support::DBOPEN(true, tableFile(basePath), support::GETNEWALIAS(), false, false);
+        support::DBGEN(tableName, movementFields());
+        table = &support::DBOPEN(true, tableName, support::GETNEWALIAS(), false, false);
         buildDateIndex(*table, basePath);
-        const int error = SAVEINI("CFG_*", settingsFile(basePath), initialSettings());
-        if (error != 0)
-            throw support::osError(error, settingsFile(basePath), "write", support::kGenWrite);
+        const int error = SAVEINI("CFG_*", settingsName, initialSettings());
+        if (error != 0) throw support::osError(error, settingsName, "write", support::kGenWrite);
     });
     if (created) return table;
     if (table) support::DBCLOSE(*table);
-    eraseAccountFiles(basePath);
+    eraseFiles({tableName, indexFile(basePath), settingsName});
     return nullptr;
 }
 

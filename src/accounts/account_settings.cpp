@@ -50,6 +50,50 @@ std::optional<Numeric> parsePlainNumber(std::string_view text) {
     return Numeric::scaled(negative ? -units : units, scale < 0 ? 0 : scale);
 }
 
+// A text value is one line of the file, read back without the blanks and tabs around it; the
+// scrambling turns some letters into exactly such bytes ("Š" into a line feed, "€" into a NUL).
+// Those bytes are written as kEscape and a letter (the byte + 0x40), and so is kEscape itself,
+// which no typed or scrambled character gives; every other value keeps its bytes.
+constexpr char kEscape = '\x01';
+
+bool needsEscape(std::string_view text, std::size_t at) {
+    const char c = text[at];
+    const bool last = at + 1 == text.size();
+    return c == '\0' || c == '\n' || c == '\r' || c == kEscape || (last && c == '\t');
+}
+
+std::string escapedText(std::string_view text) {
+    std::string out;
+    out.reserve(text.size());
+    for (std::size_t at = 0; at < text.size(); ++at) {
+        if (needsEscape(text, at)) {
+            out += kEscape;
+            out += static_cast<char>(text[at] + 0x40);
+        } else {
+            out += text[at];
+        }
+    }
+    return out;
+}
+
+// An escape that no writer made (a lone kEscape, or one before another letter) is kept as it
+// is.
+std::string unescapedText(std::string_view text) {
+    std::string out;
+    out.reserve(text.size());
+    for (std::size_t at = 0; at < text.size(); ++at) {
+        const char next = at + 1 < text.size() ? text[at + 1] : '\0';
+        if (text[at] == kEscape &&
+            (next == '@' || next == 'A' || next == 'I' || next == 'J' || next == 'M')) {
+            out += static_cast<char>(next - 0x40);
+            ++at;
+        } else {
+            out += text[at];
+        }
+    }
+    return out;
+}
+
 bool matchesMask(std::string_view name, std::string_view mask) {
     const auto star = mask.find('*');
     const std::string prefix = support::upperAscii(mask.substr(0, star));
@@ -99,7 +143,7 @@ bool AccountSettings::logical(std::string_view name) const {
 std::string encodeSetting(const AccountSettings::Value& value) {
     struct Encoder {
         std::string operator()(const std::string& s) const {
-            return 'C' + std::string(support::trimRight(s));
+            return 'C' + escapedText(support::trimRight(s));
         }
         std::string operator()(const Numeric& n) const { return 'N' + plainNumber(n); }
         std::string operator()(const Date& d) const {
@@ -115,7 +159,7 @@ std::optional<AccountSettings::Value> decodeSetting(std::string_view text) {
     const std::string_view rest = text.substr(1);
     switch (text.front()) {
         case 'C':
-            return AccountSettings::Value(std::string(rest));
+            return AccountSettings::Value(unescapedText(rest));
         case 'N':
             if (auto number = parsePlainNumber(rest)) return AccountSettings::Value(*number);
             return AccountSettings::Value(Numeric(0));

@@ -6,15 +6,22 @@
 
 namespace zup::accounts {
 
-// The identity of an account: the full path of its files without the extension. Derived from
-// the path the user chose: made absolute, ".DBF" added when the name part has no dot, refused
-// (nullopt) unless it ends in "DBF" exactly (upper case).
+// The full path of an account's files without the extension, named as the files are on disk.
+// Derived from the path the user chose: made absolute, ".DBF" added when the name part has no
+// dot, refused (nullopt) unless it ends in "DBF" exactly (upper case); then the name part of
+// the existing table (or settings file) in its own letter case, or upper case for an account
+// still to be made ("casa" gives ".../CASA").
 std::optional<std::string> accountBasePath(std::string_view chosenPath);
 
-// The account's files. Their name parts are upper case, as every file name the program uses.
+// The account's files: the name part in upper case, as every file name the program makes, or
+// an existing file whose name differs from that only in letter case.
 std::string tableFile(std::string_view basePath);     // base.DBF
 std::string settingsFile(std::string_view basePath);  // base.CFG
 std::string indexFile(std::string_view basePath);     // base.NTX
+
+// Two base paths name the same account: their tables are one file (device and inode, whatever
+// links or letter case lead to it), or, for tables not there, the same path.
+bool sameAccount(std::string_view a, std::string_view b);
 
 inline constexpr std::string_view kOnlyDbfMessage = "Sono ammessi solo file con estensione DBF.";
 

@@ -2,9 +2,8 @@
 
 #include <algorithm>
 
+#include "accounts/base_path.h"
 #include "support/ini_file.h"
-#include "support/picture.h"
-#include "support/text.h"
 
 namespace zup::accounts {
 
@@ -34,10 +33,8 @@ std::vector<std::string> RecentAccounts::load() const {
 
 std::vector<std::string> RecentAccounts::save(const std::string& entry) const {
     std::vector<std::string> entries = load();
-    const std::string upperEntry = support::upperText(entry);
-    const auto found = std::find_if(entries.begin(), entries.end(), [&](const std::string& e) {
-        return support::upperText(e) == upperEntry;
-    });
+    const auto found = std::find_if(entries.begin(), entries.end(),
+                                    [&](const std::string& e) { return sameAccount(e, entry); });
     if (found != entries.end()) entries.erase(found);
     entries.insert(entries.begin(), entry);
     if (static_cast<int>(entries.size()) > capacity_) entries.resize(capacity_);

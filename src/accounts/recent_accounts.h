@@ -15,9 +15,9 @@ class RecentAccounts {
 
     // The non-empty entries of the user file, in order.
     std::vector<std::string> load() const;
-    // Puts an entry first (an entry already listed, whatever the case of its letters, moves up
-    // rather than appearing twice), keeps at most the capacity and writes the list back.
-    // Returns the new list; the file is left as it was when it cannot be written.
+    // Puts an entry first (an entry already listed for the same account, however it was
+    // written, moves up rather than appearing twice), keeps at most the capacity and writes the
+    // list back. Returns the new list; the file is left as it was when it cannot be written.
     std::vector<std::string> save(const std::string& entry) const;
 
     const std::string& userFile() const { return userFile_; }

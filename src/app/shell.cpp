@@ -1,5 +1,6 @@
 #include "app/shell.h"
 
+#include "accounts/base_path.h"
 #include "accounts/general_data.h"
 #include "accounts/parameters.h"
 #include "app/account_window.h"
@@ -71,7 +72,7 @@ void Shell::notYetAvailable() {
 
 bool Shell::APERTO(const std::string& basePath) const {
     for (AccountWindow* account : window_.accountWindows())
-        if (account->basePath() == basePath) return true;
+        if (accounts::sameAccount(account->basePath(), basePath)) return true;
     return false;
 }
 

@@ -147,8 +147,7 @@ int balanceCommand(const std::vector<std::string>& arguments) {
         if (const auto account = openAccount(*parsed))
             balance = reports::computeBalance(account->table(), account->basePath());
         if (!balance) return false;
-        const std::string text = support::ENSTR(*balance);
-        std::cout << support::trimLeft(text) << '\n';
+        std::cout << support::exactAmountText(*balance) << '\n';
         return true;
     });
 }

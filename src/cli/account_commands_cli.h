@@ -33,7 +33,8 @@ int newAccountCommand(const std::vector<std::string>& arguments);
 // "elenco FILE [--password P]": the live movements in date order, one line each, fields
 // separated by a tab.
 int listCommand(const std::vector<std::string>& arguments);
-// "saldo FILE [--password P]": the balance as the account window's bar shows it.
+// "saldo FILE [--password P]": the balance the account window's bar shows, with every digit
+// (the bar shows asterisks where its picture is too narrow; a script needs the figure).
 int balanceCommand(const std::vector<std::string>& arguments);
 
 // Runs the open command on an account file, refusing a missing or wrong password without a

@@ -102,7 +102,8 @@ const Command kCommands[] = {
      "TAB: data, importo, valuta, causale, assegno, note.",
      zup::cli::listCommand},
     {"saldo", "saldo FILE [--password P]",
-     "Stampa il saldo del conto come lo mostra la finestra del conto.", zup::cli::balanceCommand},
+     "Stampa il saldo del conto come lo calcola la finestra del conto, con tutte le cifre.",
+     zup::cli::balanceCommand},
     {"movimento",
      "movimento FILE --data GG/MM/AAAA --importo IMPORTO --causale NOME [--valuta GG/MM/AAAA] "
      "[--assegno N] [--note TESTO] [--password P]",

@@ -1,5 +1,6 @@
 #include "cli/movement_command.h"
 
+#include <cstdio>
 #include <iostream>
 #include <map>
 #include <optional>
@@ -68,6 +69,37 @@ std::optional<MovementArguments> parse(const std::vector<std::string>& arguments
     parsed.amount = *amount;
     parsed.category = *category;
     return parsed;
+}
+
+std::string codePointText(char32_t c) {
+    char text[16];
+    std::snprintf(text, sizeof text, "U+%04X", static_cast<unsigned>(c));
+    return text;
+}
+
+// Why a note cannot be stored as given, naming the character; nothing when it can.
+std::optional<std::string> noteRefusal(const std::string& note) {
+    using Kind = support::Unstorable::Kind;
+    const auto bad = support::firstUnstorable(note);
+    if (!bad) return std::nullopt;
+    switch (bad->kind) {
+        case Kind::Control:
+            return "Note non valide: carattere di controllo " + codePointText(bad->character) +
+                   ".;Le note sono una sola riga di testo.";
+        case Kind::OutsideCodePage: {
+            std::string shown;
+            support::appendUtf8(shown, bad->character);
+            return "Note non valide: il carattere " + shown + " (" + codePointText(bad->character) +
+                   ") non si può registrare.;Il conto registra solo i caratteri della codifica "
+                   "Windows-1252.";
+        }
+        case Kind::NotUtf8:
+        default: {
+            char byte[8];
+            std::snprintf(byte, sizeof byte, "0x%02X", static_cast<unsigned>(bad->byte));
+            return std::string("Note non valide: il byte ") + byte + " non è testo UTF-8.";
+        }
+    }
 }
 
 // The command line shows no form: the one form it is asked for is filled with the command's
@@ -139,8 +171,14 @@ class FormFillingPort : public ConsolePort {
             !type(form, kValueDateField, *values_.valueDate, "Data non valida."))
             return false;
         if (!typeCheque(form)) return false;
-        return !values_.note || type(form, kNoteField, *values_.note,
-                                     "Note troppo lunghe: al massimo 40 caratteri.");
+        if (!values_.note) return true;
+        // The form's field would take a tab as a blank and refuse the rest without saying why.
+        if (const auto refusal = noteRefusal(*values_.note)) {
+            support::POPMSG(*refusal, support::MessageKind::Info);
+            return false;
+        }
+        return type(form, kNoteField, *values_.note,
+                    "Note troppo lunghe: al massimo 40 caratteri.");
     }
 
     const MovementArguments& values_;

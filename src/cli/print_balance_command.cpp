@@ -3,18 +3,12 @@
 #include <iostream>
 #include <optional>
 
-#include "accounts/account_files.h"
-#include "accounts/account_password.h"
-#include "accounts/base_path.h"
 #include "cli/account_commands_cli.h"
 #include "cli/pdf_print_platform.h"
 #include "cli/render_module_loader.h"
 #include "reports/balance.h"
 #include "reports/balance_sheet.h"
-#include "support/message_service.h"
 #include "support/storage/errors.h"
-#include "support/storage/table_access.h"
-#include "support/storage/work_areas.h"
 
 namespace zup::cli {
 
@@ -44,32 +38,14 @@ std::optional<BalanceRequest> parse(const std::vector<std::string>& arguments) {
     return request;
 }
 
-// The checks the program makes before it opens an account, told on the standard error.
-bool mayOpen(const std::string& basePath, const std::optional<std::string>& password) {
-    if (support::NETUSED(accounts::tableFile(basePath))) {
-        std::cerr << "Il conto è aperto da un altro programma: " << basePath << '\n';
-        return false;
-    }
-    if (accounts::HASPASSWD(basePath) && !(password && accounts::ISPASSWD(basePath, *password))) {
-        support::POPMSG("Password non corretta.", support::MessageKind::Info);
-        return false;
-    }
-    return true;
-}
-
+// The account is opened as "saldo" opens it, every check of the open command included; only
+// then is there a PDF to write.
 bool printBalance(const BalanceRequest& request, const reports::RenderModule& renderer) {
-    const auto basePath = accounts::accountBasePath(request.file);
-    if (!basePath) {
-        support::POPMSG(accounts::kOnlyDbfMessage, support::MessageKind::Info);
-        return false;
-    }
-    if (!mayOpen(*basePath, request.password)) return false;
-    support::WorkArea* table = accounts::openAccountTable(*basePath);
-    if (!table) return false;
-    const OpenedAccount account(*basePath, *table);
+    const auto account = openAccountFile(request.file, request.password);
+    if (!account) return false;
     PdfPrintPlatform platform(renderer, request.pdf);
-    const auto balance = reports::computeBalance(*table, *basePath);
-    if (balance) reports::printBalanceSheet(*balance, *basePath);
+    const auto balance = reports::computeBalance(account->table(), account->basePath());
+    if (balance) reports::printBalanceSheet(*balance, account->basePath());
     return balance && platform.written();
 }
 

@@ -63,6 +63,8 @@ int writeAll(int fd, const std::string& bytes) {
 
 IniDocument IniDocument::parse(std::string_view bytes) {
     IniDocument doc;
+    // Editors that save in UTF-8 put a byte order mark first; it is no part of the first line.
+    if (bytes.starts_with("\xEF\xBB\xBF")) bytes.remove_prefix(3);
     std::size_t start = 0;
     while (start < bytes.size()) {
         auto end = bytes.find('\n', start);

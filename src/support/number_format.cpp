@@ -40,6 +40,24 @@ std::string groupedNines(int nines) {
     return out;
 }
 
+std::string exactAmountText(Amount amount) {
+    const std::int64_t cents = amount.cents();
+    // Unsigned, so that the most negative amount has a magnitude too.
+    const std::uint64_t magnitude =
+        cents < 0 ? 0 - static_cast<std::uint64_t>(cents) : static_cast<std::uint64_t>(cents);
+    const std::string whole = std::to_string(magnitude / 100);
+    std::string text = cents < 0 ? "-" : "";
+    for (std::size_t i = 0; i < whole.size(); ++i) {
+        if (i > 0 && (whole.size() - i) % 3 == 0) text += '.';
+        text += whole[i];
+    }
+    const auto part = static_cast<int>(magnitude % 100);
+    text += ',';
+    text += static_cast<char>('0' + part / 10);
+    text += static_cast<char>('0' + part % 10);
+    return text;
+}
+
 std::string NSTR(const Numeric& value, std::optional<int> length) {
     return TRANSFORM(value, "@E " + groupedNines(integerLength(value, length)));
 }

@@ -17,6 +17,10 @@ std::string EZSTR(const Numeric& value, std::optional<int> length = std::nullopt
 std::string ESSTR(const Numeric& value, std::optional<int> length = std::nullopt,
                   bool showZero = false);
 
+// An amount in the Italian layout with every digit it has, never asterisks and no padding:
+// "-96.994.896,80". For figures that leave the program whole (the command line).
+std::string exactAmountText(Amount amount);
+
 // The template of `nines` digit positions grouped by three: 7 gives "9,999,999".
 std::string groupedNines(int nines);
 

@@ -26,6 +26,22 @@ std::string upperNamePart(std::string_view path) {
     return std::string(path.substr(0, path.size() - name.size())) + upperText(name);
 }
 
+std::string existingCaseOf(std::string_view path) {
+    std::error_code error;
+    const fs::path wanted(path);
+    if (fs::exists(fs::symlink_status(wanted, error))) return std::string(path);
+    const std::string name = upperText(namePart(path));
+    const fs::path folder = wanted.has_parent_path() ? wanted.parent_path() : fs::path(".");
+    std::string found;
+    for (fs::directory_iterator it(folder, error), end; !error && it != end; it.increment(error)) {
+        const std::string entry = it->path().filename().string();
+        // The smallest of several variants, so that every run picks the same one.
+        if (upperText(entry) == name && (found.empty() || entry < found)) found = entry;
+    }
+    if (found.empty()) return std::string(path);
+    return std::string(path.substr(0, path.size() - namePart(path).size())) + found;
+}
+
 std::string CURPATH() {
     std::error_code ignored;
     std::string current = fs::current_path(ignored).string();

@@ -22,4 +22,11 @@ std::string_view namePart(std::string_view path);
 // to the file system; the folders keep their case.
 std::string upperNamePart(std::string_view path);
 
+// The file a path (its name part already upper case) stands for on a disk whose names are
+// case-sensitive: the path itself when such a file exists; otherwise an existing file of its
+// folder whose name differs only in letter case (other programs write "conto.dbf"), so that
+// the program opens, replaces or erases that file and never makes a second one beside it;
+// otherwise the path, for a file still to be created.
+std::string existingCaseOf(std::string_view path);
+
 }  // namespace zup::support

@@ -30,6 +30,16 @@ std::size_t decimalPointPosition(const std::string& mask) {
     return pos == std::string::npos ? mask.size() : pos;
 }
 
+// In the Italian layout a "." groups thousands only when exactly three digits follow it; "12.5"
+// is twelve and a half, as the keypad's decimal key would have typed it.
+bool groupsThousands(std::string_view text, std::size_t at) {
+    std::size_t digits = 0;
+    while (at + 1 + digits < text.size() && text[at + 1 + digits] >= '0' &&
+           text[at + 1 + digits] <= '9')
+        ++digits;
+    return digits == 3;
+}
+
 }  // namespace
 
 Picture Picture::parse(std::string_view picture) {
@@ -157,11 +167,18 @@ bool parsePictureNumber(std::string_view text, const Picture& picture, std::int6
     const char thousands = picture.italian ? '.' : ',';
     const char point = picture.italian ? ',' : '.';
     const int decimals = picture.decimalSlots();
+    const bool grouped = picture.mask.find(',') != std::string::npos;
     std::int64_t value = 0;
     int seenDecimals = -1;
     bool negative = false, anyDigit = false;
-    for (char c : text) {
-        if (c == ' ' || (c == thousands && seenDecimals < 0)) continue;
+    for (std::size_t at = 0; at < text.size(); ++at) {
+        char c = text[at];
+        if (picture.italian && c == '.' && !groupsThousands(text, at)) c = ',';
+        if (c == ' ') continue;
+        if (c == thousands && seenDecimals < 0) {
+            if (!grouped) return false;
+            continue;
+        }
         if (c == '-' && !negative && !anyDigit) {
             negative = true;
         } else if (c == point && seenDecimals < 0 && decimals > 0) {

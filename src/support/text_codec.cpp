@@ -85,6 +85,20 @@ std::string utf8ToCp1252(std::string_view utf8) {
     return out;
 }
 
+std::optional<Unstorable> firstUnstorable(std::string_view utf8) {
+    for (std::size_t pos = 0; pos < utf8.size();) {
+        const std::size_t start = pos;
+        const char32_t c = nextCodePoint(utf8, pos);
+        const auto lead = static_cast<unsigned char>(utf8[start]);
+        if (c == U'\uFFFD' && utf8.substr(start, pos - start) != "\xEF\xBF\xBD")
+            return Unstorable{Unstorable::Kind::NotUtf8, c, lead};
+        if (c < 0x20 || (c >= 0x7F && c <= 0x9F))
+            return Unstorable{Unstorable::Kind::Control, c, lead};
+        if (encodeChar(c) < 0) return Unstorable{Unstorable::Kind::OutsideCodePage, c, lead};
+    }
+    return std::nullopt;
+}
+
 std::string O2A(std::string_view utf8) {
     struct Pair {
         unsigned char dosByte;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -11,6 +12,17 @@ namespace zup::support {
 std::string cp1252ToUtf8(std::string_view bytes);
 // Characters outside Windows-1252 (and invalid UTF-8) become "?".
 std::string utf8ToCp1252(std::string_view utf8);
+
+// The first character of a UTF-8 text that a one-line text of the files cannot hold: a control
+// character, a character Windows-1252 lacks, or a byte that is no UTF-8 (`byte`, with
+// `character` U+FFFD). Nothing when every character can be stored.
+struct Unstorable {
+    enum class Kind { Control, OutsideCodePage, NotUtf8 };
+    Kind kind;
+    char32_t character;
+    unsigned char byte;
+};
+std::optional<Unstorable> firstUnstorable(std::string_view utf8);
 
 // Decodes one character at `pos` and moves past it; invalid bytes decode as U+FFFD.
 char32_t nextCodePoint(std::string_view utf8, std::size_t& pos);

@@ -8,18 +8,11 @@ namespace zup::ui {
 
 namespace {
 
-// Linux names are case-sensitive, account files are often upper case: "*.dbf" also lists
-// "CONTO.DBF"; "*.*" lists names without a dot too.
+// "*.*" lists names without a dot too. Patterns match without regard to case (see askFileName).
 QString patternsFor(const std::string& patterns) {
     QStringList result;
-    for (const QString& pattern : QString::fromStdString(patterns).split(' ', Qt::SkipEmptyParts)) {
-        if (pattern == QLatin1String("*.*")) {
-            result << QStringLiteral("*");
-            continue;
-        }
-        result << pattern;
-        if (pattern.toUpper() != pattern) result << pattern.toUpper();
-    }
+    for (const QString& pattern : QString::fromStdString(patterns).split(' ', Qt::SkipEmptyParts))
+        result << (pattern == QLatin1String("*.*") ? QStringLiteral("*") : pattern);
     return result.join(' ');
 }
 
@@ -61,6 +54,9 @@ std::optional<std::string> askFileName(const support::FileDialogRequest& request
     dialog.setOption(QFileDialog::DontConfirmOverwrite);
     dialog.setAcceptMode(save ? QFileDialog::AcceptSave : QFileDialog::AcceptOpen);
     dialog.setFileMode(QFileDialog::AnyFile);
+    // Account files are upper case when the program made them and lower case when others did:
+    // "*.dbf" lists both, as it would on a disk whose names ignore case.
+    dialog.setFilter(dialog.filter() & ~QDir::CaseSensitive);
     QStringList filters;
     for (const auto& filter : request.filters)
         filters << nameFilter(filter);

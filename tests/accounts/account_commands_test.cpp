@@ -5,6 +5,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 
@@ -16,6 +17,7 @@
 #include "support/program.h"
 #include "support/storage/table_access.h"
 #include "support/storage/work_areas.h"
+#include "support/text.h"
 #include "testing/scripted_port.h"
 
 namespace {
@@ -60,7 +62,8 @@ class AccountCommands : public testing::Test {
     }
 
     std::string path(const std::string& name) const { return (root_ / "conti" / name).string(); }
-    std::string base(const std::string& name) const { return path(name); }
+    // The base path of an account named `name`: its files' name, upper case as created.
+    std::string base(const std::string& name) const { return path(upperAscii(name)); }
 
     // An account made by the program, closed again.
     void makeAccount(const std::string& name, const std::string& password = "") {
@@ -274,6 +277,97 @@ TEST_F(AccountCommands, DeleteRefusesAnOpenAccountAndBadNames) {
                               "Impossibile cancellare il file\r\nin quanto attualmente in uso.",
                               "Nome file non valido."}));
     EXPECT_TRUE(fs::exists(path("CASA.DBF")));
+}
+
+// An account is known by its files, not by the letters typed: with CASA open, "casa" is the
+// same account for every command, refused before any question (password, replace, delete).
+TEST_F(AccountCommands, AnOpenAccountIsRecognisedWhateverTheCaseTyped) {
+    makeAccount("casa", "ABCD");
+    APRI(windows_, path("Casa.DBF"), std::string("ABCD"));
+    ASSERT_EQ(windows_.shown, std::vector<std::string>{path("CASA")});
+    EXPECT_EQ(windows_.recent, windows_.shown);
+    const std::string inUse =
+        "Il file specificato è attualmente in uso.\r\nIndicare un nuovo nome.";
+
+    port_.answerFile(std::nullopt);
+    APRI(windows_, path("casa"));
+    port_.answerFile(path("casa")).answerFile(std::nullopt);
+    NUOVO(windows_);
+    port_.playForm(FormScript()
+                       .type(kCopySourceField, path("casa"))
+                       .type(kCopyTargetField, path("copia"))
+                       .press(201));
+    port_.playForm(FormScript()
+                       .type(kCopySourceField, path("copia"))
+                       .type(kCopyTargetField, path("Casa"))
+                       .press(201));
+    port_.playForm(FormScript().closeBox());
+    makeAccount("copia");
+    COPIA(windows_);
+    port_.playForm(FormScript().type(kDeleteField, path("cASA.DBF")).press(201));
+    port_.playForm(FormScript().closeBox());
+    ELIMINA(windows_);
+    EXPECT_EQ(messages(),
+              (std::vector<std::string>{
+                  inUse, inUse, "Impossibile copiare il file\r\nin quanto attualmente in uso.",
+                  "Il nuovo file specificato è attualmente in uso.\r\nIndicare un nuovo nome.",
+                  "Impossibile cancellare il file\r\nin quanto attualmente in uso."}));
+    EXPECT_EQ(windows_.shown.size(), 1u);
+    EXPECT_TRUE(fs::exists(path("CASA.DBF")));
+}
+
+// Files that other programs wrote in lower case are the account's files: found, used under
+// their own names, never doubled by an upper-case twin.
+TEST_F(AccountCommands, LowerCaseFilesOfOtherProgramsAreTheAccount) {
+    makeAccount("conto", "ABCD");
+    fs::rename(path("CONTO.DBF"), path("conto.dbf"));
+    fs::rename(path("CONTO.CFG"), path("conto.cfg"));
+    const auto names = [&] {
+        std::vector<std::string> found;
+        for (const auto& entry : fs::directory_iterator(root_ / "conti"))
+            found.push_back(entry.path().filename().string());
+        std::sort(found.begin(), found.end());
+        return found;
+    };
+
+    APRI(windows_, path("conto"), std::string("ABCD"));
+    ASSERT_EQ(windows_.shown, std::vector<std::string>{path("conto")});
+    EXPECT_TRUE(messages().empty());
+    EXPECT_EQ(names(), (std::vector<std::string>{"CONTO.NTX", "conto.cfg", "conto.dbf"}));
+    AccountSettings settings = RESTOREINI(settingsFile(path("conto")));
+    settings.set("CFG_LI01", std::string("123456"));
+    ASSERT_EQ(SAVEINI("CFG_*", settingsFile(path("conto")), settings), 0);
+    closeAccountTable(windows_.aliases.front(), path("conto"));
+    EXPECT_EQ(names(), (std::vector<std::string>{"conto.cfg", "conto.dbf"}));
+    EXPECT_TRUE(ISPASSWD(path("CONTO"), "ABCD"));
+
+    // Replaced, copied onto and deleted under the names it has.
+    port_.clear();
+    windows_.shown.clear();
+    port_.answerFile(path("CONTO.DBF")).answer(true);
+    NUOVO(windows_);
+    EXPECT_EQ(messages(), std::vector<std::string>{"Sostituire il file esistente?"});
+    EXPECT_EQ(windows_.shown, std::vector<std::string>{path("conto")});
+    EXPECT_FALSE(HASPASSWD(path("conto")));
+    closeAccountTable(windows_.aliases.back(), path("conto"));
+    windows_.shown.clear();
+    EXPECT_EQ(names(), (std::vector<std::string>{"conto.cfg", "conto.dbf"}));
+
+    makeAccount("casa", "WXYZ");
+    port_
+        .playForm(FormScript()
+                      .type(kCopySourceField, path("casa"))
+                      .type(kCopyTargetField, path("Conto"))
+                      .press(201))
+        .answer(true);
+    COPIA(windows_);
+    EXPECT_EQ(names(),
+              (std::vector<std::string>{"CASA.CFG", "CASA.DBF", "conto.cfg", "conto.dbf"}));
+    EXPECT_TRUE(ISPASSWD(path("conto"), "WXYZ"));
+
+    port_.playForm(FormScript().type(kDeleteField, path("conto")).press(201)).answer(true);
+    ELIMINA(windows_);
+    EXPECT_EQ(names(), (std::vector<std::string>{"CASA.CFG", "CASA.DBF"}));
 }
 
 // Another process holds an account open (exclusively, as the program does) until killed.

@@ -70,8 +70,7 @@ class AccountFilesTest : public testing::Test {
         WorkArea* opened = openAccountTable(base_);
         EXPECT_EQ(opened, nullptr) << name;
         EXPECT_EQ(port_.messages(),
-                  std::vector<std::string>{"Il file " + upperText(tableFile(base_)) +
-                                           " risulta corrotto."})
+                  std::vector<std::string>{"Il file " + tableFile(base_) + " risulta corrotto."})
             << name;
         EXPECT_EQ(read(tableFile(base_)), bytes) << name << ": nothing may be written";
         EXPECT_FALSE(fs::exists(indexFile(base_))) << name;

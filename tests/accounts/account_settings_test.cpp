@@ -4,8 +4,11 @@
 
 #include <filesystem>
 #include <fstream>
+#include <vector>
 
+#include "accounts/account_values.h"
 #include "support/crypt.h"
+#include "support/text_codec.h"
 #include "test_printers.h"
 
 namespace {
@@ -84,6 +87,72 @@ TEST_F(SettingsFile, EveryTypeRoundTrips) {
     EXPECT_FALSE(back.logical("CFG_FALS"));
     EXPECT_NE(read().find("CFG_NUMB=N-1234.5\r\n"), std::string::npos);
     EXPECT_NE(read().find("CFG_NODT=D  /  /\r\n"), std::string::npos);
+}
+
+// Every byte a text setting can hold comes back, wherever it stands in the value: the
+// scrambled form of "Š" is a line feed, of "€" a NUL, of "‰" a tab.
+TEST_F(SettingsFile, EveryByteValueRoundTripsAnywhereInAText) {
+    for (int b = 0; b < 256; ++b) {
+        const char c = static_cast<char>(b);
+        AccountSettings s;
+        s.set("CFG_MIDD", std::string("x") + c + "y");
+        s.set("CFG_HEAD", std::string(1, c) + "y");
+        s.set("CFG_ALON", std::string(1, c));
+        s.set("CFG_TAIL", std::string("x") + c);
+        s.set("CFG_NEXT", std::string("dopo"));
+        ASSERT_EQ(SAVEINI("CFG_*", file_, s), 0);
+        const AccountSettings back = RESTOREINI(file_);
+        EXPECT_EQ(back.size(), 5u) << b;
+        EXPECT_EQ(back.text("CFG_MIDD"), std::string("x") + c + "y") << b;
+        EXPECT_EQ(back.text("CFG_HEAD"), std::string(1, c) + "y") << b;
+        EXPECT_EQ(back.text("CFG_NEXT"), "dopo") << b;
+        if (c != ' ') {  // trailing blanks are no part of a text setting
+            EXPECT_EQ(back.text("CFG_ALON"), std::string(1, c)) << b;
+            EXPECT_EQ(back.text("CFG_TAIL"), std::string("x") + c) << b;
+        }
+        std::filesystem::remove(file_);
+    }
+}
+
+// What the general-data dialog stores reads back as typed, for every character the files can
+// hold, inside a name and as the last character of a name that fills its field.
+TEST_F(SettingsFile, EveryCharacterOfABankNameReadsBack) {
+    for (int b = 0x21; b < 256; ++b) {
+        const std::string letter = zup::support::cp1252ToUtf8(std::string(1, static_cast<char>(b)));
+        std::vector<std::string> banks = {"Banka " + letter + "parkasse"};
+        // A no-break space that ends a full field scrambles to a trailing blank, and trailing
+        // blanks are no part of a name.
+        if (b != 0xA0) banks.push_back(std::string(34, 'B') + letter);
+        for (const std::string& bank : banks) {
+            AccountValues values;
+            values.setBank(bank);
+            values.setIban("IT60X0542811101000000123456");
+            ASSERT_EQ(SAVEINI("CFG_*", file_, values.settings()), 0);
+            const AccountValues back(RESTOREINI(file_));
+            EXPECT_EQ(back.bank(), bank) << b;
+            EXPECT_EQ(back.iban(), "IT60X0542811101000000123456") << b;
+            std::filesystem::remove(file_);
+        }
+    }
+}
+
+// Only values holding one of those few bytes are written otherwise: every other file keeps the
+// bytes it always had.
+TEST_F(SettingsFile, ValuesWithoutLineBreakingBytesKeepTheirBytes) {
+    AccountSettings s;
+    s.set("CFG_0002", CRYPT("Banca d'Alba \xE8 \xFF\x9A "));
+    s.set("CFG_LI01", std::string("AB	12"));
+    ASSERT_EQ(SAVEINI("CFG_*", file_, s), 0);
+    EXPECT_EQ(read(),
+              "[Vars]\r\nCFG_0002=C\xC2\xE1\xEE\xE3\xE1\xA0\xE4\xA7\xC1\xEC\xE2\xE1\xA0"
+              "\x68\xA0\x7F\x1A\xA0\r\nCFG_LI01=CAB\t12\r\n");
+}
+
+TEST_F(SettingsFile, AByteOrderMarkIsNoPartOfTheFirstLine) {
+    write("\xEF\xBB\xBF[Vars]\r\nCFG_0001=CVELT_Software_ZUP\r\nCFG_0006=N12.5\r\n");
+    const AccountSettings back = RESTOREINI(file_);
+    EXPECT_EQ(back.text("CFG_0001"), "VELT_Software_ZUP");
+    EXPECT_EQ(back.number("CFG_0006").units(), 125);
 }
 
 TEST_F(SettingsFile, KeepsOtherLinesReplacesInPlaceAppendsNewKeys) {

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <fstream>
 
 namespace {
 
@@ -30,15 +31,30 @@ TEST_F(RecentAccountsTest, NewestFirstAtMostTen) {
     EXPECT_EQ(entries.back(), "/conti/conto3");
 }
 
-TEST_F(RecentAccountsTest, AKnownEntryMovesUpWhateverTheCase) {
+// An entry for the same account moves up, however it was written: an old entry with the name as
+// typed, or a path through a linked folder. Folders whose names differ in case are others.
+TEST_F(RecentAccountsTest, AKnownAccountMovesUpHoweverItWasWritten) {
+    namespace fs = std::filesystem;
+    const fs::path folder = fs::path(file_).replace_extension("");
+    fs::create_directories(folder / "conti");
+    std::ofstream(folder / "conti" / "CASA.DBF") << "x";
+    fs::create_directory_symlink(folder / "conti", folder / "link");
+    const std::string conti = (folder / "conti").string(), link = (folder / "link").string();
+
     RecentAccounts list(file_);
-    list.save("/conti/casa");
+    list.save(conti + "/casa");  // as an older run remembered what was typed
     list.save("/conti/ufficio");
-    list.save("/conti/moto");
-    const auto entries = list.save("/CONTI/CASA");
-    EXPECT_EQ(entries, (std::vector<std::string>{"/CONTI/CASA", "/conti/moto", "/conti/ufficio"}));
+    list.save("/CONTI/ufficio");
+    auto entries = list.save(conti + "/CASA");
+    EXPECT_EQ(entries,
+              (std::vector<std::string>{conti + "/CASA", "/CONTI/ufficio", "/conti/ufficio"}));
     EXPECT_EQ(list.load(), entries);
-    EXPECT_EQ(list.save("/CONTI/CASA"), entries);  // already first: nothing moves
+    EXPECT_EQ(list.save(conti + "/CASA"), entries);  // already first: nothing moves
+    list.save("/conti/ufficio");
+    entries = list.save(link + "/CASA");
+    EXPECT_EQ(entries,
+              (std::vector<std::string>{link + "/CASA", "/conti/ufficio", "/CONTI/ufficio"}));
+    fs::remove_all(folder);
 }
 
 TEST_F(RecentAccountsTest, MissingFileIsAnEmptyList) {

@@ -84,8 +84,10 @@ TEST_F(MainWindowTest, AnAccountWindowListsItsMovementsWithTheBalance) {
     EXPECT_EQ(rows->index(0, 1).data().toString().trimmed().toStdString(), "25,50");
     EXPECT_EQ(rows->index(2, 1).data().toString().trimmed().toStdString(), "1.500,00");
     EXPECT_EQ(account->bar()->balanceText().toStdString(), "SALDO: 1.474,50");
+    // One account however its name is written: its files are the ones open.
     EXPECT_TRUE(shell_->APERTO((root_ / "casa").string()));
-    EXPECT_FALSE(shell_->APERTO((root_ / "CASA").string()));
+    EXPECT_TRUE(shell_->APERTO((root_ / "CASA").string()));
+    EXPECT_FALSE(shell_->APERTO((root_ / "altro").string()));
 
     fs::create_directories(fs::path(BUILD_SHOTS));
     window_->grab().save(QString(BUILD_SHOTS) + "/main_window.png");
@@ -134,7 +136,8 @@ TEST_F(MainWindowTest, ARecentAccountWhoseNameIsNotUtf8OpensUnderItsOwnName) {
     recent->trigger();
     QApplication::processEvents();
     ASSERT_EQ(window_->accountWindows().size(), 1u);
-    EXPECT_EQ(window_->accountWindows().front()->basePath(), base);
+    // Shown under the name its files have (created upper case), its bytes kept.
+    EXPECT_EQ(window_->accountWindows().front()->basePath(), (root_ / "CONTO\xE8").string());
     EXPECT_TRUE(port_.messages().empty());
 }
 

@@ -4,6 +4,9 @@
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
+#include <optional>
+#include <string>
 
 #include "accounts/account_password.h"
 #include "accounts/account_settings.h"
@@ -156,6 +159,68 @@ TEST_F(StampaSaldo, PasswordAndArgumentsAreChecked) {
         EXPECT_EQ(result.status, c.status) << c.arguments << ": " << result.output;
         EXPECT_NE(result.output.find(c.says), std::string::npos) << c.arguments;
         EXPECT_EQ(fs::exists(pdf), c.status == 0) << c.arguments;
+    }
+}
+
+std::string fileBytes(const fs::path& file) {
+    std::ifstream in(file, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+// The balance sheet opens the account as "saldo" does: what "saldo" refuses, it refuses with
+// the same message, before it writes any PDF or touches the table.
+TEST_F(StampaSaldo, OpensTheAccountAsSaldoDoes) {
+    const fs::path settings = account.folder() / "CASA.CFG";
+    const std::string ours = fileBytes(settings);
+    const std::string withPassword = [&] {
+        zup::accounts::AccountSettings s = zup::accounts::RESTOREINI(settings.string());
+        s.set("CFG_9999", zup::accounts::storedPassword("SEGRETO"));
+        EXPECT_EQ(zup::accounts::SAVEINI("CFG_*", settings.string(), s), 0);
+        return fileBytes(settings);
+    }();
+    struct Case {
+        std::string name;
+        std::optional<std::string> settingsBytes;  // nullopt: no settings file
+        std::string arguments;
+        int status;
+        std::string says;
+    };
+    const std::string bom = "\xEF\xBB\xBF";
+    {  // a movement marked deleted: any open would pack it away
+        std::fstream dbf(account.folder() / "CASA.DBF",
+                         std::ios::in | std::ios::out | std::ios::binary);
+        unsigned char header[10] = {};
+        dbf.read(reinterpret_cast<char*>(header), sizeof header);
+        dbf.seekp(header[8] | header[9] << 8);
+        dbf.put('*');
+    }
+    for (const Case& c : {
+             Case{"ForeignSignature", "[Vars]\r\nCFG_0001=CALTRO\r\n", "", 1,
+                  "Il file specificato non è di\nBrivatta."},
+             Case{"NoSettingsFile", std::nullopt, "", 1,
+                  "Il file specificato non esiste o è incompleto."},
+             Case{"PasswordNotGiven", withPassword, "", 1, "Password non corretta."},
+             Case{"PasswordAfterAByteOrderMark", bom + withPassword, "", 1,
+                  "Password non corretta."},
+             Case{"ByteOrderMarkAndPassword", bom + withPassword, " --password SEGRETO", 0, ""},
+             Case{"ByteOrderMark", bom + ours, "", 0, ""},
+         }) {
+        fs::remove(settings);
+        if (c.settingsBytes) std::ofstream(settings, std::ios::binary) << *c.settingsBytes;
+        const std::string table = fileBytes(account.folder() / "CASA.DBF");
+        fs::remove(pdf);
+        const CliRun saldo = run(account.folder(), "saldo CASA.DBF" + c.arguments);
+        const CliRun sheet =
+            run(account.folder(), "stampa saldo CASA.DBF --pdf saldo.pdf" + c.arguments);
+        EXPECT_EQ(saldo.status, c.status) << c.name << ": " << saldo.output;
+        EXPECT_EQ(sheet.status, c.status) << c.name << ": " << sheet.output;
+        EXPECT_NE(saldo.output.find(c.says), std::string::npos) << c.name << ": " << saldo.output;
+        EXPECT_NE(sheet.output.find(c.says), std::string::npos) << c.name << ": " << sheet.output;
+        EXPECT_EQ(fs::exists(pdf), c.status == 0) << c.name;
+        if (c.status != 0) {
+            EXPECT_EQ(fileBytes(account.folder() / "CASA.DBF"), table) << c.name;
+            EXPECT_NE(sheet.output.find("PDF non creato: saldo.pdf"), std::string::npos) << c.name;
+        }
     }
 }
 

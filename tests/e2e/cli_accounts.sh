@@ -39,7 +39,7 @@ expect 1 "Nome file non valido." "" -- nuovo "$(printf 'a%.0s' $(seq 300))"
 
 # A FIFO under the name of an account's table is refused at once, not waited on.
 mkdir fifo && mkfifo fifo/CONTO.DBF && cp CONTO.CFG fifo/
-expect 1 "Impossibile accedere al file $(pwd | tr '[:lower:]' '[:upper:]')/FIFO/CONTO.DBF." "" -- \
+expect 1 "Impossibile accedere al file $(pwd)/fifo/CONTO.DBF." "" -- \
   elenco fifo/CONTO.DBF
 
 # A running program holds the account: the command line is refused, the file untouched.

@@ -48,8 +48,7 @@ t.close()
 PY
 }
 
-upper="$(pwd | tr '[:lower:]' '[:upper:]')"
-refused="Il file $upper/BAD.DBF risulta corrotto."
+refused="Il file $(pwd)/BAD.DBF risulta corrotto."
 cases=0
 
 # refuse NAME: every command refuses BAD.DBF alike and leaves it as it was.

@@ -16,7 +16,7 @@ T=$'\t'
 
 # Without the category table nothing can be entered.
 expect 0 "" "" -- nuovo conto
-expect 1 "Impossibile aprire il file $(pwd | tr '[:lower:]' '[:upper:]')/CAUSALI.DBF." "" -- \
+expect 1 "Impossibile aprire il file $(pwd)/CAUSALI.DBF." "" -- \
   movimento CONTO.DBF --data 02/12/2024 --importo 1 --causale "Prelievo bancomat"
 cp "$categories" CAUSALI.DBF
 
@@ -111,6 +111,35 @@ if problems:
     print("shipped categories:", problems)
     sys.exit(1)
 PY
+
+# A point before anything but three digits is the decimal separator.
+expect 0 "" "" -- nuovo virgole
+for typed in 12.5:-12.50 1.234,50:-1234.50 1234,5:-1234.50 2.000:-2000.00 0.05:-0.05; do
+  expect 0 "" "02/12/2024${T}${typed#*:}${T}02/12/2024${T}Prelievo bancomat${T}${T}" -- \
+    movimento VIRGOLE.DBF --data 02/12/2024 --importo "${typed%%:*}" --causale "Prelievo bancomat"
+done
+
+# A note the account cannot hold is refused by its first unstorable character, nothing written.
+before="$(md5sum VIRGOLE.DBF VIRGOLE.CFG)"
+note() {
+  expect 1 "$1" "" -- \
+    movimento VIRGOLE.DBF --data 02/12/2024 --importo 1 --causale "Prelievo bancomat" --note "$2"
+}
+note "Note non valide: il carattere ł (U+0142) non si può registrare.
+Il conto registra solo i caratteri della codifica Windows-1252." "Zło"
+note "Note non valide: il carattere 😀 (U+1F600) non si può registrare.
+Il conto registra solo i caratteri della codifica Windows-1252." "ok 😀"
+note "Note non valide: carattere di controllo U+0009.
+Le note sono una sola riga di testo." "$(printf 'prima\tdopo')"
+note "Note non valide: il byte 0xE8 non è testo UTF-8." $'caff\xe8'
+note "Note troppo lunghe: al massimo 40 caratteri." "$(printf 'x%.0s' $(seq 41))"
+[ "$(md5sum VIRGOLE.DBF VIRGOLE.CFG)" = "$before" ] || fail "a refused note changed the account"
+
+# The command line prints a balance whole where the window's picture has no room for it.
+sed -i 's/^CFG_0006=N0\r$/CFG_0006=N-96994896.8\r/' VIRGOLE.CFG
+grep -q 'CFG_0006=N-96994896.8' VIRGOLE.CFG || fail "carried balance not set"
+# -96994896.80 - 12.50 - 1234.50 - 1234.50 - 2000.00 - 0.05
+expect 0 "" "-96.999.378,35" -- saldo VIRGOLE.DBF
 
 [ "$failures" -eq 0 ] && echo "ok"
 exit "$failures"

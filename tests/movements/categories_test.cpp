@@ -45,10 +45,8 @@ TEST_F(Categories, AMissingTableIsReportedAndGivesNoRows) {
     const CategoryLists lists = ACAUSALI();
     EXPECT_FALSE(lists.complete);
     EXPECT_TRUE(lists.rows.empty());
-    EXPECT_EQ(
-        port_.messages(),
-        std::vector<std::string>{"Impossibile aprire il file " +
-                                 zup::support::upperText(zup::support::categoryTableFile()) + "."});
+    EXPECT_EQ(port_.messages(), std::vector<std::string>{"Impossibile aprire il file " +
+                                                         zup::support::categoryTableFile() + "."});
     EXPECT_EQ(zup::support::currentAreaNumber(), 3);
 }
 
@@ -129,9 +127,8 @@ TEST_F(Categories, ATableThatCannotHoldTheCategoriesIsRefused) {
         {"CAUSALE narrower", categoryFieldsWith({"CAUSALE", 'C', 20, 0})},
         {"no VALUTA", {{"CAUSALE", 'C', 25, 0}, {"TIPO", 'C', 5, 0}}},
     };
-    const std::string message = "Il file " +
-                                zup::support::upperText(zup::support::categoryTableFile()) +
-                                " risulta corrotto.";
+    const std::string message =
+        "Il file " + zup::support::categoryTableFile() + " risulta corrotto.";
     for (const Case& c : refused) {
         writeCategoryTableWith(c.fields);
         port_.clear();

@@ -129,8 +129,7 @@ TEST_F(CategoryTable, ATableThatCannotHoldTheCategoriesIsLeftAsItWas) {
     DBCLOSE("SCRIVI");
     const std::string before = bytesOf(file);
     EXPECT_FALSE(guarded(CAUSALI));
-    EXPECT_EQ(port_.messages(),
-              std::vector<std::string>{"Il file " + upperText(file) + " risulta corrotto."});
+    EXPECT_EQ(port_.messages(), std::vector<std::string>{"Il file " + file + " risulta corrotto."});
     EXPECT_EQ(bytesOf(file), before);
     EXPECT_TRUE(areasInUse().empty());
 }
@@ -218,10 +217,8 @@ TEST_F(CategoryTable, AMissingTableIsReported) {
     std::filesystem::remove(zup::support::categoryTableFile());
     zup::support::SELECT(4);
     EXPECT_THROW(CAUSALI(), zup::support::AbortSignal);
-    EXPECT_EQ(
-        port_.messages(),
-        std::vector<std::string>{"Impossibile aprire il file " +
-                                 zup::support::upperText(zup::support::categoryTableFile()) + "."});
+    EXPECT_EQ(port_.messages(), std::vector<std::string>{"Impossibile aprire il file " +
+                                                         zup::support::categoryTableFile() + "."});
     EXPECT_FALSE(std::filesystem::exists(zup::support::categoryTableFile()));
     EXPECT_EQ(zup::support::currentAreaNumber(), 4);
 }

@@ -400,7 +400,7 @@ TEST_F(MovementEntry, AnEmptyOrMissingCategoryTableRefusesANewMovement) {
     EXPECT_FALSE(MOVIMENTO(account(), true, base_));
     std::filesystem::remove(zup::support::categoryTableFile());
     EXPECT_FALSE(MOVIMENTO(account(), true, base_));
-    const std::string missing = zup::support::upperText(zup::support::categoryTableFile());
+    const std::string missing = zup::support::categoryTableFile();
     EXPECT_EQ(port_.messages(),
               (std::vector<std::string>{
                   "La tabella delle causali è vuota.\r\nAggiungere almeno una causale con "

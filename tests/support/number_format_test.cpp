@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <functional>
 
 namespace {
@@ -85,6 +86,22 @@ TEST(NumberFormats, ArithmeticOnAFieldValueMakesItComputed) {
     EXPECT_EQ(field.displayWidth(), 7);
     EXPECT_EQ(field.abs().displayWidth(), 10);
     EXPECT_EQ(ENSTR(field.abs()), "     1.234,50");
+}
+
+// What the fixed-width formats show as asterisks comes out whole.
+TEST(NumberFormats, ExactAmountTextKeepsEveryDigit) {
+    struct Case {
+        std::int64_t cents;
+        const char* text;
+    };
+    for (const Case& c :
+         {Case{0, "0,00"}, Case{5, "0,05"}, Case{-5, "-0,05"}, Case{123450, "1.234,50"},
+          Case{-123450, "-1.234,50"}, Case{99999999, "999.999,99"},
+          Case{-9699489680, "-96.994.896,80"}, Case{123456789012, "1.234.567.890,12"},
+          Case{INT64_MIN, "-92.233.720.368.547.758,08"}}) {
+        EXPECT_EQ(exactAmountText(Amount::fromCents(c.cents)), c.text) << c.cents;
+    }
+    EXPECT_EQ(ENSTR(Amount::fromCents(-9699489680)), "*************");
 }
 
 TEST(NumberFormats, GroupedNinesFollowTheThreeDigitGroups) {

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <optional>
+
 namespace {
 
 using namespace zup::support;
@@ -83,6 +85,41 @@ TEST(Picture, ReadsBackWhatItShows) {
     EXPECT_FALSE(parsePictureNumber("1,234", amount, units));  // three decimals
     EXPECT_FALSE(parsePictureNumber("12a", amount, units));
     EXPECT_FALSE(parsePictureNumber("1-2", amount, units));
+}
+
+struct TypedAmount {
+    const char* typed;
+    std::optional<std::int64_t> cents;  // nullopt: not a number
+};
+
+// A "." can group thousands only when exactly three digits follow it; otherwise it is the
+// decimal separator, as the keypad's decimal key types it.
+TEST(Picture, ItalianPointGroupsOnlyThreeDigits) {
+    const Picture amount = Picture::parse("@E 9,999,999.99");
+    for (const TypedAmount& c : {
+             TypedAmount{"12.5", 1250},
+             TypedAmount{"12.50", 1250},
+             TypedAmount{"0.05", 5},
+             TypedAmount{".5", 50},
+             TypedAmount{"12.", 1200},
+             TypedAmount{"1.234", 123400},
+             TypedAmount{"1.234,50", 123450},
+             TypedAmount{"1.234.567,8", 123456780},
+             TypedAmount{"1234,5", 123450},
+             TypedAmount{"1.234.5", 123450},
+             TypedAmount{"1.2345", std::nullopt},
+             TypedAmount{"12.5,3", std::nullopt},
+             TypedAmount{"1.5.5", std::nullopt},
+         }) {
+        std::int64_t units = -1;
+        const bool read = parsePictureNumber(c.typed, amount, units);
+        EXPECT_EQ(read ? std::optional<std::int64_t>(units) : std::nullopt, c.cents) << c.typed;
+    }
+    // Without thousands positions only the decimal point is a separator.
+    std::int64_t units = 0;
+    ASSERT_TRUE(parsePictureNumber("12.5", Picture::parse("@E 999.99"), units));
+    EXPECT_EQ(units, 1250);
+    EXPECT_FALSE(parsePictureNumber("1.234", Picture::parse("@E 9999.99"), units));
 }
 
 }  // namespace

@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <optional>
+#include <string>
+
 namespace {
 
 using namespace zup::support;
@@ -65,6 +68,39 @@ TEST(O2A, AgreesWithTheByteMappingForEveryByte) {
                 break;
         }
         EXPECT_EQ(O2A(cp1252ToUtf8(byte)), cp1252ToUtf8(expected)) << b;
+    }
+}
+
+struct UnstorableCase {
+    const char* name;
+    std::string text;
+    std::optional<Unstorable::Kind> kind;  // nullopt: every character can be stored
+    char32_t character;
+    unsigned char byte;
+};
+
+TEST(TextCodec, FirstUnstorableNamesTheCharacter) {
+    using Kind = Unstorable::Kind;
+    for (const UnstorableCase& c : {
+             UnstorableCase{"Italian", "Tredicesima è arrivata €", std::nullopt, 0, 0},
+             UnstorableCase{"ReplacementCharacterTyped", "a\xEF\xBF\xBD", Kind::OutsideCodePage,
+                            0xFFFD, 0xEF},
+             UnstorableCase{"PolishL", "Łódź", Kind::OutsideCodePage, 0x141, 0xC5},
+             UnstorableCase{"Emoji", "ok \xF0\x9F\x98\x80", Kind::OutsideCodePage, 0x1F600, 0xF0},
+             UnstorableCase{"Tab", "a\tb", Kind::Control, 0x09, 0x09},
+             UnstorableCase{"LineFeed", "a\nb", Kind::Control, 0x0A, 0x0A},
+             UnstorableCase{"Delete", "a\x7F", Kind::Control, 0x7F, 0x7F},
+             UnstorableCase{"C1Control", "a\xC2\x81", Kind::Control, 0x81, 0xC2},
+             UnstorableCase{"Latin1Byte", "citt\xE0 ok", Kind::NotUtf8, 0xFFFD, 0xE0},
+             UnstorableCase{"LoneContinuation", "\x80", Kind::NotUtf8, 0xFFFD, 0x80},
+             UnstorableCase{"FirstOfSeveral", "\xE2\x82\xAC\t\xC5\x82", Kind::Control, 0x09, 0x09},
+         }) {
+        const auto bad = firstUnstorable(c.text);
+        ASSERT_EQ(bad.has_value(), c.kind.has_value()) << c.name;
+        if (!bad) continue;
+        EXPECT_EQ(bad->kind, *c.kind) << c.name;
+        EXPECT_EQ(bad->character, c.character) << c.name;
+        EXPECT_EQ(bad->byte, c.byte) << c.name;
     }
 }
 

@@ -4,6 +4,7 @@
 
 #include <QFile>
 #include <QFileDialog>
+#include <QFileSystemModel>
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QTemporaryDir>
@@ -29,15 +30,28 @@ void typeFileName(QFileDialog* dialog, const QString& name) {
     QTest::keyClicks(edit, name);
 }
 
+// The account filter reads as written and lists tables whatever the case of their names.
 TEST(FileDialogs, OfferTheFiltersInEitherCaseFromTheInitialFolder) {
     QTemporaryDir folder;
-    QFile account(folder.filePath("CONTO.DBF"));
-    ASSERT_TRUE(account.open(QIODevice::WriteOnly));
-    account.close();
+    for (const char* name : {"CONTO.DBF", "altro.dbf", "Misto.Dbf", "note.txt"}) {
+        QFile file(folder.filePath(name));
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    }
     zup::testing::whenModalShows<QFileDialog>([&](QFileDialog* dialog) {
         EXPECT_EQ(dialog->windowTitle(), "Apri");
-        EXPECT_EQ(dialog->nameFilters(),
-                  (QStringList{"File dBase (*.dbf *.DBF)", "Tutti i file (*)"}));
+        EXPECT_EQ(dialog->nameFilters(), (QStringList{"File dBase (*.dbf)", "Tutti i file (*)"}));
+        auto* model = dialog->findChild<QFileSystemModel*>();
+        ASSERT_NE(model, nullptr);
+        const QModelIndex root = model->index(folder.path());
+        // The folder is read in the background: wait for it, then give stragglers a moment.
+        for (int waited = 0; waited < 5000 && model->rowCount(root) < 3; waited += 20)
+            QTest::qWait(20);
+        QTest::qWait(200);
+        QStringList listed;
+        for (int row = 0; row < model->rowCount(root); ++row)
+            listed << model->index(row, 0, root).data().toString();
+        listed.sort();
+        EXPECT_EQ(listed, (QStringList{"CONTO.DBF", "Misto.Dbf", "altro.dbf"}));
         EXPECT_EQ(dialog->directory().canonicalPath(), QDir(folder.path()).canonicalPath());
         typeFileName(dialog, "CONTO.DBF");
         QMetaObject::invokeMethod(dialog, "accept");

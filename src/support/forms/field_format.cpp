@@ -44,10 +44,6 @@ bool fits(std::int64_t units, const Picture& picture) {
 // has more digits than the picture's positions.
 std::optional<std::int64_t> readNumber(const ControlTemplate& layout, std::string_view text) {
     const Picture picture = Picture::parse(layout.picture);
-    const char thousands = picture.italian ? '.' : ',';
-    if (picture.mask.find(',') == std::string::npos &&
-        text.find(thousands) != std::string_view::npos)
-        return std::nullopt;
     std::int64_t units = 0;
     if (!parsePictureNumber(text, picture, units) || !fits(units, picture)) return std::nullopt;
     return units;

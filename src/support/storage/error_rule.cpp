@@ -4,12 +4,10 @@
 
 #include <algorithm>
 #include <array>
-#include <cctype>
 #include <optional>
 
 #include "support/message_service.h"
 #include "support/storage/lock_table.h"
-#include "support/text.h"
 #include "support/user_port.h"
 
 namespace zup::support {
@@ -18,7 +16,8 @@ namespace {
 
 // The message of the rule's known rows, or nullopt when the error matches none of them.
 std::optional<std::string> knownRowMessage(const ErrorInfo& e) {
-    const std::string f = upperAscii(e.fileName);
+    // The path as it is on disk: upper-cased whole it would name another, missing file here.
+    const std::string& f = e.fileName;
     switch (e.osCode) {
         case kOsNotReady:
             return "Disco " + f + " non pronto.";

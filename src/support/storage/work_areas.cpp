@@ -11,6 +11,7 @@
 #include <thread>
 
 #include "support/clock.h"
+#include "support/paths.h"
 #include "support/storage/file_layer.h"
 #include "support/text.h"
 
@@ -140,8 +141,8 @@ std::string diskFileName(std::string_view name, std::string_view defaultExtensio
         path += defaultExtension;
     else if (path.size() > start && path.back() == '.')
         path.pop_back();
-    if (state().upperCaseNames) return path.substr(0, start) + upperAscii(path.substr(start));
-    return path;
+    if (!state().upperCaseNames) return path;
+    return existingCaseOf(path.substr(0, start) + upperAscii(path.substr(start)));
 }
 
 void setSessionFolder(std::string folder) {

@@ -50,7 +50,8 @@ void setDeletedHidden(bool hidden);
 bool upperCaseFileNames();
 void setUpperCaseFileNames(bool upper);
 // `name` as it is opened on disk: `defaultExtension` added when the name part has no "." (a final
-// "." means no extension and is dropped), the name part upper-cased when the setting is on.
+// "." means no extension and is dropped), the name part upper-cased when the setting is on, or
+// the name of an existing file that differs from that only in letter case.
 std::string diskFileName(std::string_view name, std::string_view defaultExtension);
 // The full path of an index file: ".NTX" by default, name part upper-cased.
 std::string indexFilePath(std::string_view name);

@@ -55,6 +55,8 @@ INSTANTIATE_TEST_SUITE_P(
         InputCase{"AmountPastedInItsLayout", amount(), "999.999,99", "999.999,99"},
         InputCase{"AmountSevenDigits", amount(), "1.000.000,00", std::nullopt},
         InputCase{"AmountThreeDecimals", amount(), "12,345", std::nullopt},
+        InputCase{"AmountPointBeforeDecimals", amount(), "12.5", "12.5"},
+        InputCase{"AmountPointBeforeFourDigits", amount(), "1.2345", std::nullopt},
         InputCase{"AmountLetters", amount(), "12a", std::nullopt},
         InputCase{"AmountNoMinus", amount(), "-5", std::nullopt},
         InputCase{"AmountErased", amount(), "", ""},
@@ -83,6 +85,8 @@ TEST(FieldValues, ReadBackWhatTheFieldShows) {
     ASSERT_TRUE(money.has_value());
     EXPECT_EQ(std::get<Numeric>(*money).roundedUnits(2), 123450);
     EXPECT_TRUE(std::get<Numeric>(*readValue(amount(), "")).isZero());
+    EXPECT_EQ(std::get<Numeric>(*readValue(amount(), "12.5")).roundedUnits(2), 1250);
+    EXPECT_EQ(std::get<Numeric>(*readValue(amount(), "1234,5")).roundedUnits(2), 123450);
     EXPECT_FALSE(readValue(amount(), "**********").has_value());
 
     EXPECT_EQ(std::get<std::string>(*readValue(upperText(6), "AB")), "AB    ");

@@ -47,10 +47,7 @@ class NonRegularFiles : public StorageTest {
     }
 
     std::string accessMessage(const std::string& name) const {
-        std::string upper = path(name);
-        for (char& c : upper)
-            c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
-        return "Impossibile accedere al file " + upper + ".";
+        return "Impossibile accedere al file " + path(name) + ".";
     }
 };
 

@@ -82,8 +82,8 @@ TEST_F(OwnFiles, ALinkPlantedAtTheNameOfAFileTheEngineCreatesIsNeverWrittenThrou
 TEST_F(OwnFiles, SomethingOtherThanAFileAtTheIndexNameIsRefused) {
     ASSERT_EQ(::mkfifo(path("MOV.NTX").c_str(), 0600), 0);
     EXPECT_THROW(buildIndex(), AbortSignal);
-    EXPECT_EQ(port.messages(), std::vector<std::string>{"Impossibile accedere al file " +
-                                                        upperAscii(path("MOV.NTX")) + "."});
+    EXPECT_EQ(port.messages(),
+              std::vector<std::string>{"Impossibile accedere al file " + path("MOV.NTX") + "."});
     EXPECT_TRUE(S_ISFIFO(statOf(path("MOV.NTX")).st_mode));
 }
 

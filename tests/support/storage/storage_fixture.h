@@ -5,7 +5,6 @@
 #include <unistd.h>
 
 #include <algorithm>
-#include <cctype>
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -32,10 +31,7 @@ inline std::vector<FieldSpec> movementFields() {
 
 // The error rule names files in upper case.
 inline std::string corruptMessage(const std::string& path) {
-    std::string upper = path;
-    for (char& c : upper)
-        c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
-    return "Il file " + upper + " risulta corrotto.";
+    return "Il file " + path + " risulta corrotto.";
 }
 
 inline std::string readBytes(const fs::path& path) {
