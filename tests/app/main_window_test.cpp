@@ -7,6 +7,10 @@
 #include <QKeyEvent>
 #include <QMdiArea>
 #include <QMdiSubWindow>
+#include <QPointer>
+#include <QPushButton>
+#include <QWindow>
+#include <QtTest/QTest>
 #include <filesystem>
 #include <fstream>
 
@@ -21,12 +25,44 @@
 #include "testing/scratch_folders.h"
 #include "testing/scripted_port.h"
 #include "ui/browse_view.h"
+#include "ui/form_dialog.h"
+#include "ui/gui_helpers.h"
 #include "ui/key_state.h"
+#include "ui/preview_window.h"
+#include "ui/print_qt_platform.h"
+#include "ui/qt_user_port.h"
 
 namespace {
 
 namespace fs = std::filesystem;
 using namespace zup;
+
+// Messages and questions scripted; forms, once asked for, in the real dialog.
+class AccountPort : public zup::testing::ScriptedPort {
+  public:
+    int runForm(support::Form& form, support::FormPresenter& presenter) override {
+        if (!realDialogs) return ScriptedPort::runForm(form, presenter);
+        return ui::runFormDialog(form, presenter, ui::dialogParent());
+    }
+    bool realDialogs = false;
+};
+
+// Whether a window takes the mouse and keys: what modal windows did to it last.
+class BlockWatch : public QObject {
+  public:
+    explicit BlockWatch(QWindow* window) { window->installEventFilter(this); }
+    bool blocked() const { return blocked_; }
+
+  protected:
+    bool eventFilter(QObject*, QEvent* event) override {
+        if (event->type() == QEvent::WindowBlocked) blocked_ = true;
+        if (event->type() == QEvent::WindowUnblocked) blocked_ = false;
+        return false;
+    }
+
+  private:
+    bool blocked_ = false;
+};
 
 // A run of the program in a scratch folder, with its main window.
 class MainWindowTest : public ::testing::Test {
@@ -68,7 +104,7 @@ class MainWindowTest : public ::testing::Test {
 
     zup::testing::ScratchFolders scratch_{"mainwindow"};
     const fs::path root_ = scratch_.root();
-    zup::testing::ScriptedPort port_;
+    AccountPort port_;
     std::unique_ptr<app::MainWindow> window_;
     std::unique_ptr<app::Shell> shell_;
 };
@@ -100,6 +136,37 @@ TEST_F(MainWindowTest, DeletingAMovementRefreshesListAndBalance) {
     EXPECT_EQ(port_.messages(), std::vector<std::string>{"Confermi la cancellazione?"});
     EXPECT_EQ(account->list()->model()->rowCount(), 1);
     EXPECT_EQ(account->bar()->balanceText().toStdString(), "SALDO: 100,00");
+}
+
+TEST_F(MainWindowTest, PrintingFromTheBalanceDialogKeepsItOpenAndGivesTheWindowsBack) {
+    ui::installPrintPlatform();
+    app::AccountWindow* account = openAccount("casa", {{1, 10000}});
+    ASSERT_NE(account, nullptr);
+    ASSERT_TRUE(zup::testing::showActive(*window_));
+    const BlockWatch watch(window_->windowHandle());
+    port_.realDialogs = true;
+    QPointer<ui::FormDialog> balance;
+    bool hiddenWhilePreviewed = false;
+    bool backAfterPreview = false;
+    zup::testing::whenModalShows<ui::FormDialog>([&](ui::FormDialog* dialog) {
+        balance = dialog;
+        zup::testing::whenWindowShows<ui::PreviewWindow>([&](ui::PreviewWindow* preview) {
+            hiddenWhilePreviewed = !dialog->isVisible() && !window_->isVisible();
+            preview->command("EXIT")->trigger();
+        });
+        static_cast<QPushButton*>(dialog->widgetFor(202))->click();  // "&Stampa"
+        backAfterPreview = balance && balance->isVisible() && window_->isVisible() &&
+                           QApplication::activeModalWidget() == balance;
+        zup::testing::whenModalShows<ui::FormDialog>([](ui::FormDialog* again) {
+            static_cast<QPushButton*>(again->widgetFor(201))->click();  // "&Chiudi"
+        });
+    });
+    QTest::keyClick(account->list(), Qt::Key_S, Qt::AltModifier);
+    EXPECT_TRUE(hiddenWhilePreviewed);
+    EXPECT_TRUE(backAfterPreview);
+    EXPECT_TRUE(balance.isNull());
+    EXPECT_EQ(QApplication::activeModalWidget(), nullptr);
+    EXPECT_FALSE(watch.blocked());
 }
 
 TEST_F(MainWindowTest, EscHeldKeepsTheWindowOpenClosingRemovesTheIndex) {
