@@ -54,6 +54,7 @@ BrowseView::BrowseView(QWidget* parent) : QTableView(parent), model_(new BrowseM
     verticalHeader()->setDefaultSectionSize(fontMetrics().height() + 4);
     horizontalHeader()->setHighlightSections(false);
     horizontalHeader()->setMinimumSectionSize(kBitmapSize);
+    model_->onReadFailure = [this](std::exception_ptr error) { emit readFailed(error); };
     connect(this, &QAbstractItemView::doubleClicked, this,
             [this](const QModelIndex& index) { emit rowActivated(index.row()); });
     connect(selectionModel(), &QItemSelectionModel::currentRowChanged, this,

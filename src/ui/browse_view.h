@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QTableView>
+#include <exception>
 #include <functional>
 #include <optional>
 #include <vector>
@@ -33,6 +34,9 @@ class BrowseView : public QTableView {
   signals:
     void rowActivated(int row);
     void currentRowChanged(int row);
+    // The source could not give a row (a damaged table); the rows stay blank until the source
+    // is set again. Comes after the paint that met the failure, never from inside it.
+    void readFailed(std::exception_ptr error);
 
   protected:
     void keyPressEvent(QKeyEvent* event) override;

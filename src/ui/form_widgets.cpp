@@ -117,6 +117,8 @@ QWidget* createBrowse(FormControl& control, QWidget* parent) {
     QObject::connect(browse, &BrowseView::currentRowChanged, browse, [browse, &control](int row) {
         react(browse, [&] { control.owner->userRowChanged(control, row); });
     });
+    QObject::connect(browse, &BrowseView::readFailed, browse,
+                     [browse](std::exception_ptr error) { FormDialog::abandon(browse, error); });
     return browse;
 }
 

@@ -64,6 +64,29 @@ class BlockWatch : public QObject {
     bool blocked_ = false;
 };
 
+// Writes `bytes` over a field of a record in a table file, as a failing disk or another program
+// might once the account is open.
+void overwriteField(const std::string& table, int recno, const std::string& field,
+                    const std::string& bytes) {
+    std::fstream file(table, std::ios::in | std::ios::out | std::ios::binary);
+    unsigned char header[32];
+    file.read(reinterpret_cast<char*>(header), sizeof header);
+    const int headerLength = header[8] | header[9] << 8;
+    const int recordLength = header[10] | header[11] << 8;
+    int offset = 1;  // after the deletion mark
+    for (int descriptor = 32; descriptor < headerLength - 1; descriptor += 32) {
+        char name[11];
+        unsigned char rest[21];
+        file.seekg(descriptor);
+        file.read(name, sizeof name);
+        file.read(reinterpret_cast<char*>(rest), sizeof rest);
+        if (field == name) break;
+        offset += rest[5];  // the field's length
+    }
+    file.seekp(headerLength + (recno - 1) * recordLength + offset);
+    file.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+}
+
 // A run of the program in a scratch folder, with its main window.
 class MainWindowTest : public ::testing::Test {
   protected:
@@ -167,6 +190,26 @@ TEST_F(MainWindowTest, PrintingFromTheBalanceDialogKeepsItOpenAndGivesTheWindows
     EXPECT_TRUE(balance.isNull());
     EXPECT_EQ(QApplication::activeModalWidget(), nullptr);
     EXPECT_FALSE(watch.blocked());
+}
+
+TEST_F(MainWindowTest, ARowThatCannotBeReadIsReportedAndTheWindowCloses) {
+    app::AccountWindow* written = openAccount("casa", {{1, 10000}, {2, -4000}});
+    ASSERT_NE(written, nullptr);
+    window_->mdiArea()->closeAllSubWindows();
+    const std::string base = (root_ / "casa").string();
+    support::WorkArea* table = accounts::openAccountTable(base);
+    ASSERT_NE(table, nullptr);
+    overwriteField(accounts::tableFile(base), 2, "DATA", "2024AB01");
+    shell_->APRIFOGLIO(base, *table);
+    window_->activeAccountWindow()->list()->grab();  // paints the rows, as the screen would
+    QApplication::processEvents();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    ASSERT_EQ(port_.messages().size(), 1u);
+    EXPECT_TRUE(port_.messages().front().ends_with("risulta corrotto."))
+        << port_.messages().front();
+    EXPECT_TRUE(window_->accountWindows().empty());
+    EXPECT_FALSE(fs::exists(accounts::indexFile(base)));
+    EXPECT_TRUE(fs::exists(accounts::tableFile(base)));
 }
 
 TEST_F(MainWindowTest, EscHeldKeepsTheWindowOpenClosingRemovesTheIndex) {
