@@ -91,6 +91,10 @@ void AccountWindow::refreshBar() {
 }
 
 void AccountWindow::deleteMovement() {
+    // Only the movement the list shows highlighted: never one the user cannot see.
+    const int row = view_->selectedRow();
+    if (row < 0) return;
+    list_.goToRow(row);
     if (support::DELREC(table_)) {
         refreshList();
         refreshBar();

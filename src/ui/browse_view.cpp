@@ -95,6 +95,11 @@ int BrowseView::currentRow() const {
     return current.isValid() ? current.row() : -1;
 }
 
+int BrowseView::selectedRow() const {
+    const int row = currentRow();
+    return row >= 0 && selectionModel()->isRowSelected(row) ? row : -1;
+}
+
 void BrowseView::setCurrentRow(int row) {
     if (row < 0 || row >= model_->rowCount()) {
         selectionModel()->clearCurrentIndex();
@@ -132,6 +137,14 @@ QModelIndex BrowseView::moveCursor(CursorAction action, Qt::KeyboardModifiers mo
     if (rows > 0 && action == MoveHome) return model_->index(0, column);
     if (rows > 0 && action == MoveEnd) return model_->index(rows - 1, column);
     return QTableView::moveCursor(action, modifiers);
+}
+
+QItemSelectionModel::SelectionFlags BrowseView::selectionCommand(const QModelIndex& index,
+                                                                 const QEvent*) const {
+    // A click below the last row, or Ctrl with a click on the current row, would take the
+    // highlight away and leave a current row that the user cannot see.
+    if (!index.isValid()) return QItemSelectionModel::NoUpdate;
+    return QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows;
 }
 
 }  // namespace zup::ui

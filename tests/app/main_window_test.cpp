@@ -212,6 +212,35 @@ TEST_F(MainWindowTest, ARowThatCannotBeReadIsReportedAndTheWindowCloses) {
     EXPECT_TRUE(fs::exists(accounts::tableFile(base)));
 }
 
+TEST_F(MainWindowTest, OnlyTheHighlightedMovementIsDeleted) {
+    app::AccountWindow* account = openAccount("casa", {{1, 10000}, {2, -4000}, {3, 500}});
+    ASSERT_NE(account, nullptr);
+    ASSERT_TRUE(zup::testing::showActive(*window_));
+    ui::BrowseView* list = account->list();
+    list->setCurrentRow(1);
+    const QPoint belowTheRows(20, list->viewport()->height() - 5);
+    ASSERT_FALSE(list->indexAt(belowTheRows).isValid());
+    const QPoint onTheRow = list->visualRect(list->model()->index(1, 3)).center();
+    for (const auto& [where, modifiers] :
+         {std::pair{belowTheRows, Qt::KeyboardModifiers()},
+          std::pair{onTheRow, Qt::KeyboardModifiers(Qt::ControlModifier)}}) {
+        QTest::mouseClick(list->viewport(), Qt::LeftButton, modifiers, where);
+        EXPECT_EQ(list->currentRow(), 1);
+        EXPECT_EQ(list->selectedRow(), 1);
+    }
+    // Without the highlight, however it went, nothing is deleted or asked.
+    list->clearSelection();
+    account->deleteMovement();
+    EXPECT_TRUE(port_.messages().empty());
+    EXPECT_EQ(list->model()->rowCount(), 3);
+
+    QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, onTheRow);
+    port_.answer(true, "Confermi la cancellazione?");
+    QTest::keyClick(list, Qt::Key_E, Qt::AltModifier);
+    EXPECT_EQ(list->model()->rowCount(), 2);
+    EXPECT_EQ(account->bar()->balanceText().toStdString(), "SALDO: 105,00");
+}
+
 TEST_F(MainWindowTest, EscHeldKeepsTheWindowOpenClosingRemovesTheIndex) {
     app::AccountWindow* account = openAccount("casa", {});
     ASSERT_NE(account, nullptr);
