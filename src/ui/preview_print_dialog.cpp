@@ -12,6 +12,7 @@
 #include <QVBoxLayout>
 
 #include "support/message_service.h"
+#include "ui/form_widgets.h"
 
 namespace zup::ui {
 
@@ -119,8 +120,12 @@ QWidget* PreviewPrintDialog::fieldOf(int id) const {
 
 void PreviewPrintDialog::accept() {
     if (const auto failing = reports::failingPrintField(request(), pageCount_)) {
+        QWidget* field = fieldOf(*failing);
+        field->setFocus();
+        showAlarm(field, true);
         support::POPMSG("Campo non valido.", support::MessageKind::Info);
-        fieldOf(*failing)->setFocus();
+        showAlarm(field, false);
+        field->setFocus();
         return;
     }
     QDialog::accept();

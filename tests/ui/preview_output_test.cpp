@@ -66,9 +66,18 @@ TEST_F(PreviewOutput, PrintDialogChecksItsFields) {
     dialog.setResult(QDialog::Rejected);
     dialog.rangeButton(Range::Selection)->setChecked(true);
     EXPECT_TRUE(dialog.firstField()->isEnabled());
+    const QColor plain = dialog.lastField()->palette().color(QPalette::Base);
+    QColor whileTold;
+    port.onMessage = [&](const auto&) {
+        whileTold = dialog.lastField()->palette().color(QPalette::Base);
+    };
     dialog.accept();
+    port.onMessage = nullptr;
     EXPECT_EQ(dialog.result(), QDialog::Rejected);
     EXPECT_EQ(port.messages(), std::vector<std::string>{"Campo non valido."});
+    // The failing field is red while the message is up, and plain again after.
+    EXPECT_EQ(whileTold, QColor(255, 0, 0));
+    EXPECT_EQ(dialog.lastField()->palette().color(QPalette::Base), plain);
 
     dialog.lastField()->setText("3");
     dialog.copiesField()->setText("2");
