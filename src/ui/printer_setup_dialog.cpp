@@ -19,6 +19,8 @@ PrinterSetupDialog::PrinterSetupDialog(QWidget* parent) : QDialog(parent) {
 
     auto* printerBox = new QGroupBox("Stampante", this);
     printer_ = new QComboBox(printerBox);
+    // Wide enough for a spooler's long queue names, and for the caption in the title bar.
+    printer_->setMinimumWidth(fontMetrics().averageCharWidth() * 32);
     printer_->addItems(printerNames());
     printer_->setCurrentIndex(std::max(0, printer_->findText(printerName(shared))));
     (new QFormLayout(printerBox))->addRow("Nome:", printer_);
