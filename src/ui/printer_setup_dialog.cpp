@@ -5,10 +5,10 @@
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QPrinter>
-#include <QPushButton>
 #include <QRadioButton>
 #include <QVBoxLayout>
 
+#include "ui/dialog_buttons.h"
 #include "ui/print_shared_printer.h"
 
 namespace zup::ui {
@@ -40,21 +40,11 @@ PrinterSetupDialog::PrinterSetupDialog(QWidget* parent) : QDialog(parent) {
     orientationLayout->addWidget(portrait_);
     orientationLayout->addWidget(landscape_);
 
-    auto* confirm = new QPushButton("&Conferma", this);
-    auto* cancel = new QPushButton("&Annulla", this);
-    confirm->setDefault(true);
-    connect(confirm, &QPushButton::clicked, this, &QDialog::accept);
-    connect(cancel, &QPushButton::clicked, this, &QDialog::reject);
-    auto* buttons = new QHBoxLayout;
-    buttons->addStretch();
-    buttons->addWidget(confirm);
-    buttons->addWidget(cancel);
-
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(printerBox);
     layout->addWidget(paperBox);
     layout->addWidget(orientationBox);
-    layout->addLayout(buttons);
+    layout->addLayout(confirmCancelButtons(this));
 }
 
 QRadioButton* PrinterSetupDialog::orientationButton(QPageLayout::Orientation orientation) const {
