@@ -1,6 +1,7 @@
 #include "app/account_window.h"
 
 #include <QCloseEvent>
+#include <QMdiSubWindow>
 #include <QToolButton>
 #include <QVBoxLayout>
 
@@ -11,6 +12,7 @@
 #include "app/balance_bar.h"
 #include "reports/balance.h"
 #include "support/number_format.h"
+#include "support/storage/error_rule.h"
 #include "support/storage/table_access.h"
 #include "ui/browse_view.h"
 #include "ui/icons.h"
@@ -56,6 +58,7 @@ AccountWindow::AccountWindow(std::string basePath, support::WorkArea& table, QWi
     connect(view_, &ui::BrowseView::rowActivated, this, &AccountWindow::editRequested);
     connect(view_, &ui::BrowseView::currentRowChanged, this,
             [this](int row) { list_.goToRow(row); });
+    connect(view_, &ui::BrowseView::readFailed, this, &AccountWindow::abandon);
 
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
@@ -88,10 +91,24 @@ void AccountWindow::refreshBar() {
 }
 
 void AccountWindow::deleteMovement() {
+    // Only the movement the list shows highlighted: never one the user cannot see.
+    const int row = view_->selectedRow();
+    if (row < 0) return;
+    list_.goToRow(row);
     if (support::DELREC(table_)) {
         refreshList();
         refreshBar();
     }
+}
+
+void AccountWindow::abandon(std::exception_ptr error) {
+    // A table that cannot be listed cannot be worked on: the error rule tells the user why,
+    // and the window closes as if the user had closed it.
+    support::guarded([&] { std::rethrow_exception(error); });
+    if (auto* frame = qobject_cast<QMdiSubWindow*>(parentWidget()))
+        frame->close();
+    else
+        close();
 }
 
 void AccountWindow::closeEvent(QCloseEvent* event) {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QWidget>
+#include <exception>
 #include <memory>
 #include <string>
 
@@ -51,6 +52,7 @@ class AccountWindow : public QWidget {
 
   private:
     QString title() const;
+    void abandon(std::exception_ptr error);
 
     std::string basePath_;
     support::WorkArea& table_;

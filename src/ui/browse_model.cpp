@@ -1,5 +1,7 @@
 #include "ui/browse_model.h"
 
+#include <QTimer>
+
 #include "ui/icons.h"
 
 namespace zup::ui {
@@ -31,6 +33,7 @@ void BrowseModel::reload(const support::BrowseSource* source) {
     beginResetModel();
     source_ = source;
     rows_ = source_ ? source_->rowCount() : 0;
+    failed_ = false;
     endResetModel();
 }
 
@@ -43,7 +46,24 @@ int BrowseModel::columnCount(const QModelIndex& parent) const {
 }
 
 QVariant BrowseModel::data(const QModelIndex& index, int role) const {
-    if (!source_ || !index.isValid()) return {};
+    if (!source_ || failed_ || !index.isValid()) return {};
+    try {
+        return cell(index, role);
+    } catch (...) {
+        readFailed(std::current_exception());
+        return {};
+    }
+}
+
+void BrowseModel::readFailed(std::exception_ptr error) const {
+    failed_ = true;
+    // Not from inside the paint: whoever hears of it shows messages and may close the view.
+    QTimer::singleShot(0, this, [this, error] {
+        if (onReadFailure) onReadFailure(error);
+    });
+}
+
+QVariant BrowseModel::cell(const QModelIndex& index, int role) const {
     const support::BrowseColumn& column = columns_[index.column()];
     switch (role) {
         case Qt::DisplayRole:

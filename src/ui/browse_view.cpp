@@ -54,6 +54,7 @@ BrowseView::BrowseView(QWidget* parent) : QTableView(parent), model_(new BrowseM
     verticalHeader()->setDefaultSectionSize(fontMetrics().height() + 4);
     horizontalHeader()->setHighlightSections(false);
     horizontalHeader()->setMinimumSectionSize(kBitmapSize);
+    model_->onReadFailure = [this](std::exception_ptr error) { emit readFailed(error); };
     connect(this, &QAbstractItemView::doubleClicked, this,
             [this](const QModelIndex& index) { emit rowActivated(index.row()); });
     connect(selectionModel(), &QItemSelectionModel::currentRowChanged, this,
@@ -94,6 +95,11 @@ int BrowseView::currentRow() const {
     return current.isValid() ? current.row() : -1;
 }
 
+int BrowseView::selectedRow() const {
+    const int row = currentRow();
+    return row >= 0 && selectionModel()->isRowSelected(row) ? row : -1;
+}
+
 void BrowseView::setCurrentRow(int row) {
     if (row < 0 || row >= model_->rowCount()) {
         selectionModel()->clearCurrentIndex();
@@ -131,6 +137,14 @@ QModelIndex BrowseView::moveCursor(CursorAction action, Qt::KeyboardModifiers mo
     if (rows > 0 && action == MoveHome) return model_->index(0, column);
     if (rows > 0 && action == MoveEnd) return model_->index(rows - 1, column);
     return QTableView::moveCursor(action, modifiers);
+}
+
+QItemSelectionModel::SelectionFlags BrowseView::selectionCommand(const QModelIndex& index,
+                                                                 const QEvent*) const {
+    // A click below the last row, or Ctrl with a click on the current row, would take the
+    // highlight away and leave a current row that the user cannot see.
+    if (!index.isValid()) return QItemSelectionModel::NoUpdate;
+    return QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows;
 }
 
 }  // namespace zup::ui

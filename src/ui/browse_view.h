@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QTableView>
+#include <exception>
 #include <functional>
 #include <optional>
 #include <vector>
@@ -12,9 +13,9 @@ namespace zup::ui {
 class BrowseModel;
 
 // A browse list: rows of a browse source under column headers, with the columns' widths (in
-// pixels) and alignments, bitmaps, lines between cells, one current row, and Enter or a double
-// click to act on it. Home and End go to the first and last row. Only the rows on screen are
-// ever read.
+// pixels) and alignments, bitmaps, lines between cells, one current row, always the one
+// highlighted, and Enter or a double click to act on it. Home and End go to the first and
+// last row. Only the rows on screen are ever read.
 class BrowseView : public QTableView {
     Q_OBJECT
 
@@ -25,6 +26,8 @@ class BrowseView : public QTableView {
     // Reads the rows of the source (again); the current row is gone until set.
     void setSource(const support::BrowseSource* source);
     int currentRow() const;  // -1: none
+    // The current row when it shows highlighted, as the row a command may act on; -1: none.
+    int selectedRow() const;
     void setCurrentRow(int row);
 
     // A printable character (codes 32 to 126) typed in the list: the row to move to, if any.
@@ -33,10 +36,15 @@ class BrowseView : public QTableView {
   signals:
     void rowActivated(int row);
     void currentRowChanged(int row);
+    // The source could not give a row (a damaged table); the rows stay blank until the source
+    // is set again. Comes after the paint that met the failure, never from inside it.
+    void readFailed(std::exception_ptr error);
 
   protected:
     void keyPressEvent(QKeyEvent* event) override;
     QModelIndex moveCursor(CursorAction action, Qt::KeyboardModifiers modifiers) override;
+    QItemSelectionModel::SelectionFlags selectionCommand(const QModelIndex& index,
+                                                         const QEvent* event) const override;
 
   private:
     void applyColumnWidths();

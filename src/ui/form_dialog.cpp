@@ -2,6 +2,7 @@
 
 #include <QApplication>
 #include <QEvent>
+#include <QEventLoop>
 #include <QLineEdit>
 #include <QTabWidget>
 
@@ -139,7 +140,13 @@ void FormDialog::reject() {
 
 int runFormDialog(support::Form& form, support::FormPresenter& presenter, QWidget* parent) {
     FormDialog dialog(form, presenter, parent);
-    dialog.exec();
+    // Not QDialog::exec: hiding the dialog ends exec, and a print preview hides the dialog it
+    // was started from for as long as it is open. Only closing the form ends this loop.
+    QEventLoop loop;
+    QObject::connect(&dialog, &QDialog::finished, &loop, &QEventLoop::quit);
+    dialog.setWindowModality(Qt::ApplicationModal);
+    dialog.show();
+    loop.exec(QEventLoop::DialogExec);
     if (dialog.failure()) std::rethrow_exception(dialog.failure());
     return form.result();
 }

@@ -117,6 +117,8 @@ QWidget* createBrowse(FormControl& control, QWidget* parent) {
     QObject::connect(browse, &BrowseView::currentRowChanged, browse, [browse, &control](int row) {
         react(browse, [&] { control.owner->userRowChanged(control, row); });
     });
+    QObject::connect(browse, &BrowseView::readFailed, browse,
+                     [browse](std::exception_ptr error) { FormDialog::abandon(browse, error); });
     return browse;
 }
 
@@ -209,19 +211,6 @@ QWidget* createWidget(FormControl& control, QWidget* parent, const QRect& area,
     return label;
 }
 
-void showAlarm(QWidget* widget, bool alarm) {
-    if (alarm) {
-        QPalette palette = widget->palette();
-        palette.setColor(QPalette::Base, kAlarm);
-        palette.setColor(QPalette::Button, kAlarm);
-        widget->setPalette(palette);
-        widget->setProperty("alarm", true);
-    } else if (widget->property("alarm").toBool()) {
-        widget->setPalette(QPalette());
-        widget->setProperty("alarm", false);
-    }
-}
-
 void showItems(QComboBox* combo, const FormControl& control) {
     QStringList items;
     for (const std::string& item : control.items)
@@ -274,6 +263,19 @@ void showValue(QWidget* widget, const FormControl& control) {
 }
 
 }  // namespace
+
+void showAlarm(QWidget* widget, bool alarm) {
+    if (alarm) {
+        QPalette palette = widget->palette();
+        palette.setColor(QPalette::Base, kAlarm);
+        palette.setColor(QPalette::Button, kAlarm);
+        widget->setPalette(palette);
+        widget->setProperty("alarm", true);
+    } else if (widget->property("alarm").toBool()) {
+        widget->setPalette(QPalette());
+        widget->setProperty("alarm", false);
+    }
+}
 
 QWidget* createControlWidget(FormControl& control, QWidget* parent, const DialogUnits& units,
                              const PageBuilder& buildPage) {

@@ -23,6 +23,9 @@ QWidget* createControlWidget(support::FormControl& control, QWidget* parent,
 // The user's caret and selection survive when the text does not change.
 void showControlState(QWidget* widget, const support::FormControl& control);
 
+// Paints a field red while a failed check of it is reported; false takes the red away.
+void showAlarm(QWidget* widget, bool alarm);
+
 // The line edit inside a control's widget, if it has one.
 QLineEdit* lineEditOf(QWidget* widget);
 

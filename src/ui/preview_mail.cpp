@@ -2,8 +2,6 @@
 
 #include <QProcess>
 #include <QStringList>
-#include <filesystem>
-#include <system_error>
 #include <vector>
 
 #include "reports/pdf_file_name.h"
@@ -25,12 +23,12 @@ void sendPdfByMail(const reports::TPrinter& job) {
     for (int page = 1; page <= static_cast<int>(job.pages().size()); ++page)
         all.push_back(page);
     if (!makePdf(job, all, file)) return;
-    const int status = QProcess::execute("xdg-email", {"--attach", QString::fromStdString(file)});
-    if (status != 0)
+    // Detached: a mail program may stay open as long as its message, and most hand the message
+    // to a copy already running and return at once. Either way the attachment is read later,
+    // so it stays in the session folder, which goes when the session ends.
+    if (!QProcess::startDetached("xdg-email", {"--attach", QString::fromStdString(file)}))
         support::POPMSG("Impossibile aprire il programma di posta elettronica.",
                         support::MessageKind::Info);
-    std::error_code error;
-    std::filesystem::remove(file, error);
 }
 
 }  // namespace zup::ui

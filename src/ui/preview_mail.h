@@ -11,8 +11,9 @@ namespace zup::ui {
 // The folder the e-mail PDF is written to: the session folder, else the temporary folder.
 std::string mailFolder();
 
-// Makes the PDF of every page as the document's name in the mail folder, opens a new message
-// of the user's mail program with it attached, and deletes it when the program has taken it.
+// Makes the PDF of every page as the document's name in the mail folder and starts the user's
+// mail program on a new message with it attached, without waiting for it. The file stays for
+// the mail program to read; the session's end removes it with the session folder.
 void sendPdfByMail(const reports::TPrinter& job);
 
 }  // namespace zup::ui

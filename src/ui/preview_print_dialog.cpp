@@ -6,12 +6,13 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
-#include <QPushButton>
 #include <QRadioButton>
 #include <QRegularExpressionValidator>
 #include <QVBoxLayout>
 
 #include "support/message_service.h"
+#include "ui/dialog_buttons.h"
+#include "ui/form_widgets.h"
 
 namespace zup::ui {
 
@@ -65,21 +66,11 @@ PreviewPrintDialog::PreviewPrintDialog(const QStringList& printers, const QStrin
     copiesLayout->addWidget(copies_);
     copiesLayout->addStretch();
 
-    auto* confirm = new QPushButton("&Conferma", this);
-    auto* cancel = new QPushButton("&Annulla", this);
-    confirm->setDefault(true);
-    connect(confirm, &QPushButton::clicked, this, &PreviewPrintDialog::accept);
-    connect(cancel, &QPushButton::clicked, this, &PreviewPrintDialog::reject);
-    auto* buttons = new QHBoxLayout;
-    buttons->addStretch();
-    buttons->addWidget(confirm);
-    buttons->addWidget(cancel);
-
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(printerBox);
     layout->addWidget(rangeBox);
     layout->addLayout(copiesLayout);
-    layout->addLayout(buttons);
+    layout->addLayout(confirmCancelButtons(this));
 }
 
 QRadioButton* PreviewPrintDialog::rangeButton(reports::PrintRequest::Range range) const {
@@ -119,8 +110,12 @@ QWidget* PreviewPrintDialog::fieldOf(int id) const {
 
 void PreviewPrintDialog::accept() {
     if (const auto failing = reports::failingPrintField(request(), pageCount_)) {
+        QWidget* field = fieldOf(*failing);
+        field->setFocus();
+        showAlarm(field, true);
         support::POPMSG("Campo non valido.", support::MessageKind::Info);
-        fieldOf(*failing)->setFocus();
+        showAlarm(field, false);
+        field->setFocus();
         return;
     }
     QDialog::accept();

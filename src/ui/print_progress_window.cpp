@@ -11,7 +11,8 @@
 namespace zup::ui {
 
 PrintProgressWindow::PrintProgressWindow(const QString& documentName,
-                                         std::function<void()> onCancel) {
+                                         std::function<void()> onCancel, QWidget* owner)
+    : disabled_(owner) {
     setWindowTitle(documentName);
     setFont(QFont("Arial", 11));
     setModal(false);
@@ -28,7 +29,6 @@ PrintProgressWindow::PrintProgressWindow(const QString& documentName,
     layout->addWidget(new QLabel("Sto stampando la pagina n.:", this), 0, 1);
     layout->addWidget(page_, 0, 2);
     layout->addWidget(cancel, 1, 1, 1, 2, Qt::AlignCenter);
-    disabled_ = QApplication::activeWindow();
     if (disabled_) disabled_->setEnabled(false);
     show();
 }
@@ -45,8 +45,9 @@ QString PrintProgressWindow::pageText() const {
     return page_->text();
 }
 
-QtPrintProgress::QtPrintProgress(const QString& documentName, std::function<void()> onCancel)
-    : window_(documentName, std::move(onCancel)) {}
+QtPrintProgress::QtPrintProgress(const QString& documentName, std::function<void()> onCancel,
+                                 QWidget* owner)
+    : window_(documentName, std::move(onCancel), owner) {}
 
 void QtPrintProgress::showPage(int page) {
     window_.setPage(page);

@@ -11,12 +11,13 @@ class QLabel;
 namespace zup::ui {
 
 // The small window of a running print job: the page being printed and "Annulla". It takes
-// input away from the window that was active, which gets it back when the job ends.
+// input away from the window the job was started from, which gets it back when the job ends.
 class PrintProgressWindow : public QDialog {
     Q_OBJECT
 
   public:
-    PrintProgressWindow(const QString& documentName, std::function<void()> onCancel);
+    PrintProgressWindow(const QString& documentName, std::function<void()> onCancel,
+                        QWidget* owner);
     ~PrintProgressWindow() override;
 
     void setPage(int page);
@@ -34,7 +35,7 @@ class PrintProgressWindow : public QDialog {
 // The job's view of the window.
 class QtPrintProgress : public reports::PrintProgress {
   public:
-    QtPrintProgress(const QString& documentName, std::function<void()> onCancel);
+    QtPrintProgress(const QString& documentName, std::function<void()> onCancel, QWidget* owner);
     void showPage(int page) override;
     PrintProgressWindow& window() { return window_; }
 

@@ -19,9 +19,12 @@ std::unique_ptr<reports::PrintDevice> QtPrintPlatform::openPrinter(const std::st
 
 std::unique_ptr<reports::PrintProgress> QtPrintPlatform::openProgress(
     const std::string& documentName, std::function<void()> onCancel) {
-    jobOwner_ = QApplication::activeWindow();
+    // A modal dialog is the window the user works in, even before the desktop has made it the
+    // active one.
+    jobOwner_ = QApplication::activeModalWidget();
+    if (!jobOwner_) jobOwner_ = QApplication::activeWindow();
     return std::make_unique<QtPrintProgress>(QString::fromStdString(documentName),
-                                             std::move(onCancel));
+                                             std::move(onCancel), jobOwner_);
 }
 
 void QtPrintPlatform::preview(reports::TPrinter& job) {

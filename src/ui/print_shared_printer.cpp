@@ -2,9 +2,10 @@
 
 #include <QPageLayout>
 #include <QPageSize>
-#include <QPrintDialog>
 #include <QPrinter>
 #include <QPrinterInfo>
+
+#include "ui/printer_setup_dialog.h"
 
 namespace zup::ui {
 
@@ -14,6 +15,11 @@ void makeVirtual(QPrinter& printer) {
     printer.setOutputFormat(QPrinter::PdfFormat);
     printer.setPageSize(QPageSize(QPageSize::A4));
     printer.setFullPage(false);
+}
+
+// The virtual printer is there only when the system has none of its own.
+bool isVirtualPrinterName(const QString& name) {
+    return QPrinterInfo::availablePrinterNames().isEmpty() && name == kVirtualPrinterName;
 }
 
 QString systemDefaultPrinter() {
@@ -60,8 +66,7 @@ QStringList printerNames() {
 }
 
 std::unique_ptr<QPrinter> printerNamed(const QString& name) {
-    if (QPrinterInfo::availablePrinterNames().isEmpty() && name == kVirtualPrinterName)
-        return virtualPrinter();
+    if (isVirtualPrinterName(name)) return virtualPrinter();
     auto printer = std::make_unique<QPrinter>(QPrinter::HighResolution);
     const QPrinterInfo info = QPrinterInfo::printerInfo(name);
     if (info.isNull()) return nullptr;
@@ -71,11 +76,34 @@ std::unique_ptr<QPrinter> printerNamed(const QString& name) {
     return printer;
 }
 
+QList<QPageSize> paperSizes(const QString& name) {
+    if (isVirtualPrinterName(name)) {
+        return {QPageSize(QPageSize::A4), QPageSize(QPageSize::A3), QPageSize(QPageSize::A5),
+                QPageSize(QPageSize::Letter), QPageSize(QPageSize::Legal)};
+    }
+    QList<QPageSize> sizes = QPrinterInfo::printerInfo(name).supportedPageSizes();
+    if (sizes.isEmpty()) sizes << QPageSize(QPageSize::A4);
+    return sizes;
+}
+
+void setSharedPrinter(const QString& name, const QPageSize& paper,
+                      QPageLayout::Orientation orientation) {
+    QPrinter& printer = sharedPrinter();
+    if (isVirtualPrinterName(name)) {
+        makeVirtual(printer);
+    } else {
+        printer.setOutputFormat(QPrinter::NativeFormat);
+        printer.setPrinterName(name);
+    }
+    if (paper.isValid()) printer.setPageSize(paper);
+    printer.setPageOrientation(orientation);
+}
+
 bool showPrinterSetup(QWidget* parent) {
-    QPrintDialog dialog(&sharedPrinter(), parent);
-    dialog.setWindowTitle("Imposta stampante");
-    dialog.setOptions(QAbstractPrintDialog::PrintShowPageSize);
-    return dialog.exec() == QDialog::Accepted;
+    PrinterSetupDialog dialog(parent);
+    if (dialog.exec() != QDialog::Accepted) return false;
+    dialog.apply();
+    return true;
 }
 
 void setSharedLandscape(bool landscape) {

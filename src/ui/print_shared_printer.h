@@ -1,5 +1,8 @@
 #pragma once
 
+#include <QList>
+#include <QPageLayout>
+#include <QPageSize>
 #include <QStringList>
 #include <memory>
 
@@ -28,7 +31,13 @@ QStringList printerNames();
 // A printer of that name set up like the shared one would be; null when there is none.
 std::unique_ptr<QPrinter> printerNamed(const QString& name);
 
-// The platform's printer set-up dialog on the shared set-up; true when confirmed.
+// The papers a printer of the list takes.
+QList<QPageSize> paperSizes(const QString& name);
+// Makes the shared set-up print on that printer of the list, on that paper, that way round.
+void setSharedPrinter(const QString& name, const QPageSize& paper,
+                      QPageLayout::Orientation orientation);
+
+// The printer set-up dialog on the shared set-up; true when confirmed.
 bool showPrinterSetup(QWidget* parent);
 void setSharedLandscape(bool landscape);
 

@@ -7,6 +7,10 @@
 #include <QKeyEvent>
 #include <QMdiArea>
 #include <QMdiSubWindow>
+#include <QPointer>
+#include <QPushButton>
+#include <QWindow>
+#include <QtTest/QTest>
 #include <filesystem>
 #include <fstream>
 
@@ -21,12 +25,67 @@
 #include "testing/scratch_folders.h"
 #include "testing/scripted_port.h"
 #include "ui/browse_view.h"
+#include "ui/form_dialog.h"
+#include "ui/gui_helpers.h"
 #include "ui/key_state.h"
+#include "ui/preview_window.h"
+#include "ui/print_qt_platform.h"
+#include "ui/qt_user_port.h"
 
 namespace {
 
 namespace fs = std::filesystem;
 using namespace zup;
+
+// Messages and questions scripted; forms, once asked for, in the real dialog.
+class AccountPort : public zup::testing::ScriptedPort {
+  public:
+    int runForm(support::Form& form, support::FormPresenter& presenter) override {
+        if (!realDialogs) return ScriptedPort::runForm(form, presenter);
+        return ui::runFormDialog(form, presenter, ui::dialogParent());
+    }
+    bool realDialogs = false;
+};
+
+// Whether a window takes the mouse and keys: what modal windows did to it last.
+class BlockWatch : public QObject {
+  public:
+    explicit BlockWatch(QWindow* window) { window->installEventFilter(this); }
+    bool blocked() const { return blocked_; }
+
+  protected:
+    bool eventFilter(QObject*, QEvent* event) override {
+        if (event->type() == QEvent::WindowBlocked) blocked_ = true;
+        if (event->type() == QEvent::WindowUnblocked) blocked_ = false;
+        return false;
+    }
+
+  private:
+    bool blocked_ = false;
+};
+
+// Writes `bytes` over a field of a record in a table file, as a failing disk or another program
+// might once the account is open.
+void overwriteField(const std::string& table, int recno, const std::string& field,
+                    const std::string& bytes) {
+    std::fstream file(table, std::ios::in | std::ios::out | std::ios::binary);
+    unsigned char header[32];
+    file.read(reinterpret_cast<char*>(header), sizeof header);
+    const int headerLength = header[8] | header[9] << 8;
+    const int recordLength = header[10] | header[11] << 8;
+    int offset = 1;  // after the deletion mark
+    for (int descriptor = 32; descriptor < headerLength - 1; descriptor += 32) {
+        char name[11];
+        unsigned char rest[21];
+        file.seekg(descriptor);
+        file.read(name, sizeof name);
+        file.read(reinterpret_cast<char*>(rest), sizeof rest);
+        if (field == name) break;
+        offset += rest[5];  // the field's length
+    }
+    file.seekp(headerLength + (recno - 1) * recordLength + offset);
+    file.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+}
 
 // A run of the program in a scratch folder, with its main window.
 class MainWindowTest : public ::testing::Test {
@@ -68,7 +127,7 @@ class MainWindowTest : public ::testing::Test {
 
     zup::testing::ScratchFolders scratch_{"mainwindow"};
     const fs::path root_ = scratch_.root();
-    zup::testing::ScriptedPort port_;
+    AccountPort port_;
     std::unique_ptr<app::MainWindow> window_;
     std::unique_ptr<app::Shell> shell_;
 };
@@ -102,6 +161,86 @@ TEST_F(MainWindowTest, DeletingAMovementRefreshesListAndBalance) {
     EXPECT_EQ(port_.messages(), std::vector<std::string>{"Confermi la cancellazione?"});
     EXPECT_EQ(account->list()->model()->rowCount(), 1);
     EXPECT_EQ(account->bar()->balanceText().toStdString(), "SALDO: 100,00");
+}
+
+TEST_F(MainWindowTest, PrintingFromTheBalanceDialogKeepsItOpenAndGivesTheWindowsBack) {
+    ui::installPrintPlatform();
+    app::AccountWindow* account = openAccount("casa", {{1, 10000}});
+    ASSERT_NE(account, nullptr);
+    ASSERT_TRUE(zup::testing::showActive(*window_));
+    const BlockWatch watch(window_->windowHandle());
+    port_.realDialogs = true;
+    QPointer<ui::FormDialog> balance;
+    bool hiddenWhilePreviewed = false;
+    bool backAfterPreview = false;
+    zup::testing::whenModalShows<ui::FormDialog>([&](ui::FormDialog* dialog) {
+        balance = dialog;
+        zup::testing::whenWindowShows<ui::PreviewWindow>([&](ui::PreviewWindow* preview) {
+            hiddenWhilePreviewed = !dialog->isVisible() && !window_->isVisible();
+            preview->command("EXIT")->trigger();
+        });
+        static_cast<QPushButton*>(dialog->widgetFor(202))->click();  // "&Stampa"
+        backAfterPreview = balance && balance->isVisible() && window_->isVisible() &&
+                           QApplication::activeModalWidget() == balance;
+        zup::testing::whenModalShows<ui::FormDialog>([](ui::FormDialog* again) {
+            static_cast<QPushButton*>(again->widgetFor(201))->click();  // "&Chiudi"
+        });
+    });
+    QTest::keyClick(account->list(), Qt::Key_S, Qt::AltModifier);
+    EXPECT_TRUE(hiddenWhilePreviewed);
+    EXPECT_TRUE(backAfterPreview);
+    EXPECT_TRUE(balance.isNull());
+    EXPECT_EQ(QApplication::activeModalWidget(), nullptr);
+    EXPECT_FALSE(watch.blocked());
+}
+
+TEST_F(MainWindowTest, ARowThatCannotBeReadIsReportedAndTheWindowCloses) {
+    app::AccountWindow* written = openAccount("casa", {{1, 10000}, {2, -4000}});
+    ASSERT_NE(written, nullptr);
+    window_->mdiArea()->closeAllSubWindows();
+    const std::string base = (root_ / "casa").string();
+    support::WorkArea* table = accounts::openAccountTable(base);
+    ASSERT_NE(table, nullptr);
+    overwriteField(accounts::tableFile(base), 2, "DATA", "2024AB01");
+    shell_->APRIFOGLIO(base, *table);
+    window_->activeAccountWindow()->list()->grab();  // paints the rows, as the screen would
+    QApplication::processEvents();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    ASSERT_EQ(port_.messages().size(), 1u);
+    EXPECT_TRUE(port_.messages().front().ends_with("risulta corrotto."))
+        << port_.messages().front();
+    EXPECT_TRUE(window_->accountWindows().empty());
+    EXPECT_FALSE(fs::exists(accounts::indexFile(base)));
+    EXPECT_TRUE(fs::exists(accounts::tableFile(base)));
+}
+
+TEST_F(MainWindowTest, OnlyTheHighlightedMovementIsDeleted) {
+    app::AccountWindow* account = openAccount("casa", {{1, 10000}, {2, -4000}, {3, 500}});
+    ASSERT_NE(account, nullptr);
+    ASSERT_TRUE(zup::testing::showActive(*window_));
+    ui::BrowseView* list = account->list();
+    list->setCurrentRow(1);
+    const QPoint belowTheRows(20, list->viewport()->height() - 5);
+    ASSERT_FALSE(list->indexAt(belowTheRows).isValid());
+    const QPoint onTheRow = list->visualRect(list->model()->index(1, 3)).center();
+    for (const auto& [where, modifiers] :
+         {std::pair{belowTheRows, Qt::KeyboardModifiers()},
+          std::pair{onTheRow, Qt::KeyboardModifiers(Qt::ControlModifier)}}) {
+        QTest::mouseClick(list->viewport(), Qt::LeftButton, modifiers, where);
+        EXPECT_EQ(list->currentRow(), 1);
+        EXPECT_EQ(list->selectedRow(), 1);
+    }
+    // Without the highlight, however it went, nothing is deleted or asked.
+    list->clearSelection();
+    account->deleteMovement();
+    EXPECT_TRUE(port_.messages().empty());
+    EXPECT_EQ(list->model()->rowCount(), 3);
+
+    QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, onTheRow);
+    port_.answer(true, "Confermi la cancellazione?");
+    QTest::keyClick(list, Qt::Key_E, Qt::AltModifier);
+    EXPECT_EQ(list->model()->rowCount(), 2);
+    EXPECT_EQ(account->bar()->balanceText().toStdString(), "SALDO: 105,00");
 }
 
 TEST_F(MainWindowTest, EscHeldKeepsTheWindowOpenClosingRemovesTheIndex) {

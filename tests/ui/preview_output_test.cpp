@@ -3,6 +3,7 @@
 #include <QComboBox>
 #include <QLineEdit>
 #include <QRadioButton>
+#include <QtTest/QTest>
 #include <algorithm>
 #include <filesystem>
 #include <fstream>
@@ -65,9 +66,18 @@ TEST_F(PreviewOutput, PrintDialogChecksItsFields) {
     dialog.setResult(QDialog::Rejected);
     dialog.rangeButton(Range::Selection)->setChecked(true);
     EXPECT_TRUE(dialog.firstField()->isEnabled());
+    const QColor plain = dialog.lastField()->palette().color(QPalette::Base);
+    QColor whileTold;
+    port.onMessage = [&](const auto&) {
+        whileTold = dialog.lastField()->palette().color(QPalette::Base);
+    };
     dialog.accept();
+    port.onMessage = nullptr;
     EXPECT_EQ(dialog.result(), QDialog::Rejected);
     EXPECT_EQ(port.messages(), std::vector<std::string>{"Campo non valido."});
+    // The failing field is red while the message is up, and plain again after.
+    EXPECT_EQ(whileTold, QColor(255, 0, 0));
+    EXPECT_EQ(dialog.lastField()->palette().color(QPalette::Base), plain);
 
     dialog.lastField()->setText("3");
     dialog.copiesField()->setText("2");
@@ -150,15 +160,22 @@ TEST_F(PreviewOutput, PdfThatCannotBeWrittenIsReported) {
     EXPECT_FALSE(port.waitWindowShown());
 }
 
-TEST_F(PreviewOutput, MailAttachesTheDocumentPdfAndRemovesIt) {
-    // A stand-in mail program that keeps its arguments and a copy of the attachment.
+TEST_F(PreviewOutput, MailStartsTheMailProgramWithoutWaitingAndLeavesItTheAttachment) {
+    // A stand-in mail program that keeps its arguments, then, like a mail program that hands
+    // the message to a copy already running, reads the attachment only later: once the test
+    // releases it (or after ten seconds), when it keeps a copy.
     const fs::path bin = folder.path() / "bin";
     fs::create_directories(bin);
     const fs::path log = folder.path() / "xdg-email.log";
+    const fs::path release = folder.path() / "release";
+    const fs::path copy = folder.path() / "allegato.pdf";
     {
         std::ofstream script(bin / "xdg-email");
-        script << "#!/bin/sh\necho \"$@\" > '" << log.string() << "'\ncp \"$2\" '"
-               << (folder.path() / "allegato.pdf").string() << "'\n";
+        script << "#!/bin/sh\necho \"$@\" > '" << log.string() << "'\ni=0\n"
+               << "while [ ! -e '" << release.string() << "' ] && [ $i -lt 100 ]; do\n"
+               << "  sleep 0.1; i=$((i+1))\ndone\n"
+               << "cp \"$2\" '" << copy.string() << ".part' && mv '" << copy.string() << ".part' '"
+               << copy.string() << "'\n";
     }
     fs::permissions(bin / "xdg-email", fs::perms::owner_all);
     const QByteArray path = qgetenv("PATH");
@@ -170,13 +187,18 @@ TEST_F(PreviewOutput, MailAttachesTheDocumentPdfAndRemovesIt) {
     qputenv("PATH", path);
     qunsetenv("TEMP");
 
+    // Back before the mail program took the attachment, which is still there for it.
     const fs::path attached = folder.path() / "Riepilogo.pdf";
+    EXPECT_FALSE(fs::exists(copy));
+    EXPECT_TRUE(fs::exists(attached));
+    std::ofstream{release};
+    for (int tries = 0; tries < 200 && !fs::exists(copy); ++tries)
+        QTest::qWait(50);
     std::ifstream arguments(log);
     std::string line;
     std::getline(arguments, line);
     EXPECT_EQ(line, "--attach " + attached.string());
-    EXPECT_EQ(printedPages(pdfText(folder.path() / "allegato.pdf")), (std::vector<int>{1, 2}));
-    EXPECT_FALSE(fs::exists(attached));
+    EXPECT_EQ(printedPages(pdfText(copy)), (std::vector<int>{1, 2}));
     EXPECT_TRUE(port.messages().empty());
 }
 

@@ -3,18 +3,22 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QComboBox>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QPrinter>
 #include <QPushButton>
+#include <QRadioButton>
 #include <QWidget>
 
 #include "reports/page_grid.h"
 #include "testing/scripted_port.h"
+#include "ui/gui_helpers.h"
 #include "ui/print_progress_window.h"
 #include "ui/print_qt_platform.h"
 #include "ui/print_shared_printer.h"
 #include "ui/print_test_support.h"
+#include "ui/printer_setup_dialog.h"
 
 namespace {
 
@@ -94,6 +98,49 @@ TEST_F(QtPrinting, PortraitComesBackAfterALandscapeReport) {
     PRNPORTRAIT();
     TPrinter next("Saldo", true);
     EXPECT_LT(next.nHorzRes(), next.nVertRes());
+}
+
+TEST_F(QtPrinting, PrinterSetUpChoosesPrinterPaperAndOrientationOfTheNextJobs) {
+    using zup::ui::PrinterSetupDialog;
+    const QString before = zup::ui::printerName(zup::ui::sharedPrinter());
+    QString paper;
+    zup::testing::whenModalShows<PrinterSetupDialog>([&](PrinterSetupDialog* dialog) {
+        EXPECT_EQ(dialog->windowTitle(), "Imposta stampante");
+        QStringList listed;
+        for (int i = 0; i < dialog->printerList()->count(); ++i)
+            listed << dialog->printerList()->itemText(i);
+        EXPECT_EQ(listed, zup::ui::printerNames());  // the preview's own list
+        EXPECT_EQ(dialog->printerList()->currentText(), before);
+        QStringList buttons;
+        for (QPushButton* button : dialog->findChildren<QPushButton*>())
+            buttons << button->text();
+        EXPECT_EQ(buttons, (QStringList{"&Conferma", "&Annulla"}));
+        EXPECT_TRUE(dialog->orientationButton(QPageLayout::Portrait)->isChecked());
+        dialog->printerList()->setCurrentText(kSpoolerPdfPrinter);
+        QComboBox* papers = dialog->paperList();
+        ASSERT_GT(papers->count(), 1);
+        papers->setCurrentIndex(papers->currentIndex() == 0 ? 1 : 0);
+        paper = papers->currentText();
+        dialog->orientationButton(QPageLayout::Landscape)->setChecked(true);
+        dialog->findChildren<QPushButton*>().front()->click();
+    });
+    EXPECT_TRUE(zup::ui::showPrinterSetup(nullptr));
+    {
+        TPrinter job("Saldo", true);
+        EXPECT_EQ(job.printerName(), kSpoolerPdfPrinter);
+        EXPECT_GT(job.nHorzRes(), job.nVertRes());
+    }
+    EXPECT_EQ(zup::ui::sharedPrinter().pageLayout().pageSize().name(), paper);
+
+    // "Annulla" leaves the set-up as it was.
+    zup::testing::whenModalShows<PrinterSetupDialog>([](PrinterSetupDialog* dialog) {
+        EXPECT_TRUE(dialog->orientationButton(QPageLayout::Landscape)->isChecked());
+        dialog->orientationButton(QPageLayout::Portrait)->setChecked(true);
+        dialog->findChildren<QPushButton*>().back()->click();
+    });
+    EXPECT_FALSE(zup::ui::showPrinterSetup(nullptr));
+    EXPECT_EQ(zup::ui::sharedPrinter().pageLayout().orientation(), QPageLayout::Landscape);
+    zup::ui::setSharedPrinter(before, QPageSize(QPageSize::A4), QPageLayout::Portrait);
 }
 
 TEST_F(QtPrinting, ProgressWindowDisablesTheActiveWindowAndCancels) {
