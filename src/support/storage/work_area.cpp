@@ -56,6 +56,8 @@ void WorkArea::open(const std::string& path, const std::string& alias,
                     storage::TableOpenOptions options) {
     close();
     table_ = storage::Table::open(path, options);
+    static std::uint64_t openings = 0;
+    opening_ = ++openings;
     alias_ = alias;
     const Field& last = table_->fields().back();
     blank_.assign(static_cast<std::size_t>(last.offset + last.width), ' ');
@@ -121,10 +123,15 @@ Order* WorkArea::activeOrder() const {
     return controlling_ > 0 ? orderAt(controlling_) : nullptr;
 }
 
+// A record is in an order at most once, so a remembered position that still holds it is its
+// position, whatever was inserted or removed since: ordered walks need no search per step.
 std::size_t WorkArea::positionInOrder() const {
     const Order* order = activeOrder();
     if (eof_) return order->scopeLast();
-    return order->lowerBound(table_->record(recno_), recno_, table_->path());
+    if (positionHint_ < order->size() && order->recnoAt(positionHint_) == recno_)
+        return positionHint_;
+    positionHint_ = order->lowerBound(table_->record(recno_), recno_, table_->path());
+    return positionHint_;
 }
 
 // Moves from `position` in `direction` past hidden records; at either end of the scope the
@@ -136,6 +143,7 @@ void WorkArea::settle(std::size_t position, int direction) {
         position = direction > 0 ? position + 1 : position - 1;
     if (position >= first && position < last) {
         recno_ = order->recnoAt(position);
+        positionHint_ = position;
         eof_ = bof_ = false;
     } else if (direction > 0) {
         setEof();
@@ -238,6 +246,11 @@ void WorkArea::goTo(std::uint32_t recno) {
     }
     recno_ = recno;
     eof_ = bof_ = false;
+}
+
+TableVersion WorkArea::version() const {
+    if (!table_) return {};
+    return {opening_, table_->changeCount()};
 }
 
 RecordView WorkArea::record() const {

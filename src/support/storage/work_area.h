@@ -21,6 +21,14 @@ struct OrderCondition {
     bool fromCurrentOrder = false;    // visit only what the controlling order reaches in scope
 };
 
+// Which state of its table an area holds: another opening or a change made through it gives
+// another version, so a figure computed from equal versions is still right.
+struct TableVersion {
+    std::uint64_t opening = 0;
+    std::uint64_t changes = 0;
+    bool operator==(const TableVersion&) const = default;
+};
+
 // One work area: a number, an alias, and when in use an open table with its index files, its
 // controlling order and the record pointer. Orders are numbered from 1 across the open index
 // files in opening order; 0 is the natural (record-number) order. Records deleted while the
@@ -38,6 +46,7 @@ class WorkArea {
     const std::string& tablePath() const;
     bool shared() const;
     bool readOnly() const;
+    TableVersion version() const;
 
     // Opens the table at `path` (already in its on-disk form) under `alias`, positioned on the
     // first record. Throws DbError as Table::open does. Closes whatever the area held before.
@@ -137,6 +146,7 @@ class WorkArea {
     int number_;
     std::string alias_;
     std::unique_ptr<storage::Table> table_;
+    std::uint64_t opening_ = 0;
     std::vector<storage::IndexFile> indexFiles_;
     std::vector<std::string> ownedFiles_;
     struct Closed {
@@ -147,6 +157,7 @@ class WorkArea {
     std::map<std::string, Closed> closed_;
     int controlling_ = 0;
     std::uint32_t recno_ = 1;
+    mutable std::size_t positionHint_ = 0;  // where the current record was last found in an order
     bool eof_ = true;
     bool bof_ = true;
     std::string blank_;
