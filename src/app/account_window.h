@@ -5,6 +5,7 @@
 #include <string>
 
 #include "accounts/movement_list.h"
+#include "reports/balance.h"
 #include "support/storage/work_area.h"
 
 namespace zup::ui {
@@ -54,6 +55,7 @@ class AccountWindow : public QWidget {
 
     std::string basePath_;
     support::WorkArea& table_;
+    reports::KeptBalance balance_;
     std::string alias_;
     accounts::MovementList list_;
     BalanceBar* bar_ = nullptr;
