@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <map>
 #include <memory>
 #include <optional>
@@ -67,6 +68,8 @@ class WorkArea {
 
     // The current record; all blanks at end of file.
     RecordView record() const;
+    // Record `recno` (1 to lastRec()), wherever the pointer is.
+    RecordView recordAt(std::uint32_t recno) const;
     bool deleted() const { return record().deleted(); }
     int fieldIndex(std::string_view name) const;
     const std::vector<storage::Field>& fields() const;
@@ -129,6 +132,17 @@ class WorkArea {
     // The row (from 0, within the scope) of the current record; nullopt at end of file or when
     // the record is outside the scope. O(log n).
     std::optional<std::size_t> rowOfCurrent() const;
+    // Where record `recno` comes in a walk from the top (rows compare as the walk meets them);
+    // nullopt when the walk does not meet it (hidden, outside the order, its condition or its
+    // scope). O(log n).
+    std::optional<std::size_t> walkPosition(std::uint32_t recno) const;
+
+    // Told the number of every record changed or added through this area, and 0 when every
+    // record may have moved or changed (a pack, another table opened). Returns an id for
+    // removeChangeListener.
+    using ChangeListener = std::function<void(std::uint32_t recno)>;
+    int addChangeListener(ChangeListener listener);
+    void removeChangeListener(int id);
 
   private:
     storage::Order* activeOrder() const;
@@ -138,6 +152,7 @@ class WorkArea {
     // Goes to the first record from `from` on that the setting does not hide, or to end of file.
     void moveToShown(std::uint32_t from);
     void afterChange(std::uint32_t recno, const std::string& before);
+    void tellListeners(std::uint32_t recno) const;
     void settle(std::size_t position, int direction);
     std::size_t positionInOrder() const;
     void setEof();
@@ -162,6 +177,8 @@ class WorkArea {
     bool bof_ = true;
     std::string blank_;
     OrderCondition nextCondition_;
+    std::vector<std::pair<int, ChangeListener>> listeners_;
+    int nextListener_ = 0;
 };
 
 }  // namespace zup::support
