@@ -1,12 +1,14 @@
 #include "movements/notes_history.h"
 
 #include <algorithm>
+#include <bit>
+#include <functional>
 #include <limits>
 #include <numeric>
-#include <unordered_map>
 
 #include "support/storage/error_rule.h"
 #include "support/storage/errors.h"
+#include "support/storage/work_areas.h"
 #include "support/text.h"
 #include "support/text_codec.h"
 
@@ -15,21 +17,7 @@ namespace zup::movements {
 namespace {
 
 constexpr std::size_t kNowhere = std::numeric_limits<std::size_t>::max();
-
-// Puts the pointer back where it was, also after a walk cut short by an error.
-class PointerBack {
-  public:
-    explicit PointerBack(support::WorkArea& area)
-        : area_(area), atEnd_(area.eof()), recno_(area.recno()) {}
-    ~PointerBack() { area_.goTo(atEnd_ ? area_.lastRec() + 1 : recno_); }
-    PointerBack(const PointerBack&) = delete;
-    PointerBack& operator=(const PointerBack&) = delete;
-
-  private:
-    support::WorkArea& area_;
-    bool atEnd_;
-    std::uint32_t recno_;
-};
+constexpr std::uint32_t kNotMet = std::numeric_limits<std::uint32_t>::max();
 
 }  // namespace
 
@@ -91,7 +79,6 @@ void NotesHistory::rebuild() {
     isFirst_.assign(area_.lastRec() + 1, false);
     walk_ = currentWalk();
     stale_ = false;
-    const PointerBack back(area_);
     try {
         support::underErrorRule([&] { gather(); });
     } catch (const support::AbortSignal&) {
@@ -100,40 +87,59 @@ void NotesHistory::rebuild() {
     }
 }
 
-// One walk: each distinct note once, with the record and the row it is first met at.
+// Each distinct note once, with the first record the walk meets it in. The records are read in
+// file order, which the disk and the cache serve best, each with the row the walk would meet it
+// at; a flat table of hashes finds the notes met before.
 void NotesHistory::gather() {
-    area_.goTop();
-    if (area_.eof()) return;
+    const std::uint32_t last = area_.lastRec();
+    if (last == 0) return;
     noteField_ = area_.record().require("NOTE");
-    const std::size_t width = area_.fields()[static_cast<std::size_t>(noteField_)].width;
-    // Views into the arena stay valid while the walk fills it: it never grows past this.
-    arena_.reserve(std::size_t{area_.lastRec()} * width);
-    std::unordered_map<std::string_view, std::size_t> seen;
+    std::vector<std::uint32_t> rowOf(std::size_t{last} + 1, kNotMet);
+    const std::size_t keys = area_.keyCount();
+    for (std::size_t row = 0; row < keys; ++row)
+        rowOf[area_.recnoAtRow(row)] = static_cast<std::uint32_t>(row);
+    const bool hideDeleted = support::deletedHidden();
+    const std::size_t capacity = std::bit_ceil(std::max<std::size_t>(16, 2 * keys));
+    std::vector<std::uint64_t> slots(capacity, 0);  // hash tag << 32 | met index + 1
     std::vector<Entry> met;
-    std::vector<std::size_t> rows;
-    for (std::size_t row = 0; !area_.eof(); area_.skip(), ++row) {
-        const std::string_view note = support::trimRight(area_.record().text(noteField_));
-        const std::size_t offset = arena_.size();
-        arena_.append(note);
-        const auto [at, added] = seen.try_emplace(std::string_view(arena_).substr(offset), 0);
-        if (!added) {
-            arena_.resize(offset);
-            continue;
+    std::vector<std::uint32_t> rows;
+    for (std::uint32_t recno = 1; recno <= last; ++recno) {
+        const std::uint32_t row = rowOf[recno];
+        if (row == kNotMet) continue;
+        const support::RecordView record = area_.recordAt(recno);
+        if (hideDeleted && record.deleted()) continue;
+        const std::string_view note = support::trimRight(record.text(noteField_));
+        const std::uint64_t hash = std::hash<std::string_view>{}(note);
+        const std::uint64_t tag = hash >> 32;
+        for (std::size_t i = hash & (capacity - 1);; i = (i + 1) & (capacity - 1)) {
+            const std::uint64_t slot = slots[i];
+            if (slot == 0) {
+                slots[i] = tag << 32 | (met.size() + 1);
+                met.push_back({static_cast<std::uint32_t>(arena_.size()),
+                               static_cast<std::uint32_t>(note.size()), recno, false});
+                rows.push_back(row);
+                arena_.append(note);
+                break;
+            }
+            const std::size_t index = (slot & 0xFFFF'FFFF) - 1;
+            if (slot >> 32 != tag || noteOf(met[index]) != note) continue;
+            if (row < rows[index]) {
+                rows[index] = row;
+                met[index].first = recno;
+            }
+            break;
         }
-        at->second = met.size();
-        met.push_back({static_cast<std::uint32_t>(offset), static_cast<std::uint32_t>(note.size()),
-                       area_.recno(), false});
-        rows.push_back(row);
-        isFirst_[area_.recno()] = true;
     }
-    std::vector<std::size_t> byNote(met.size());
-    std::iota(byNote.begin(), byNote.end(), std::size_t{0});
+    for (const Entry& entry : met)
+        isFirst_[entry.first] = true;
+    std::vector<std::uint32_t> byNote(met.size());
+    std::iota(byNote.begin(), byNote.end(), 0u);
     std::sort(byNote.begin(), byNote.end(),
-              [&](std::size_t a, std::size_t b) { return noteOf(met[a]) < noteOf(met[b]); });
+              [&](std::uint32_t a, std::uint32_t b) { return noteOf(met[a]) < noteOf(met[b]); });
     entries_.reserve(met.size());
     std::vector<std::size_t> sortedRows;
     sortedRows.reserve(met.size());
-    for (std::size_t i : byNote) {
+    for (std::uint32_t i : byNote) {
         entries_.push_back(met[i]);
         sortedRows.push_back(rows[i]);
     }
