@@ -1,11 +1,13 @@
 // What the account window does on a big account, through its own code: opening (pack and date
-// index), the balance its button bar recomputes on every repaint, and fetching the rows on
-// screen at the top, in the middle and at the end of the list. Each figure is reported as a
+// index), the balance its button bar computes after a change and draws on a repaint, the notes
+// list of the movement form, and fetching the rows on screen at the top, in the middle and at
+// the end of the list. Each figure is reported as a
 // ratio to a bare pass over the same file's bytes that sums IMPORTO as cents.
 #include <benchmark/benchmark.h>
 #include <fcntl.h>
 #include <unistd.h>
 
+#include <chrono>
 #include <cstdio>
 #include <filesystem>
 #include <string>
@@ -14,6 +16,7 @@
 #include "accounts/account_files.h"
 #include "accounts/base_path.h"
 #include "accounts/movement_list.h"
+#include "movements/notes_history.h"
 #include "reports/balance.h"
 #include "support/storage/table_access.h"
 #include "support/storage/work_areas.h"
@@ -113,6 +116,9 @@ class OpenAccount {
   public:
     explicit OpenAccount(std::int64_t n) : base_(basePath(n)) {
         generate(n);
+        // A settings file written in the last two seconds cannot vouch for a kept balance.
+        fs::last_write_time(accounts::settingsFile(base_),
+                            fs::file_time_type::clock::now() - std::chrono::hours(1));
         table_ = accounts::openAccountTable(base_);
     }
     ~OpenAccount() { accounts::closeAccountTable(table_->alias(), base_); }
@@ -129,6 +135,44 @@ void BM_BarBalance(benchmark::State& state) {
     OpenAccount account(state.range(0));
     for (auto _ : state)
         benchmark::DoNotOptimize(reports::computeBalance(account.table(), account.base()));
+}
+
+// A repaint of the bar when nothing changed since the last one.
+void BM_BarRepaint(benchmark::State& state) {
+    OpenAccount account(state.range(0));
+    reports::KeptBalance kept;
+    kept.get(account.table(), account.base());
+    for (auto _ : state)
+        benchmark::DoNotOptimize(kept.get(account.table(), account.base()));
+}
+
+// The notes list of the movement form the first time it opens on the account.
+void BM_NotesHistoryFirst(benchmark::State& state) {
+    OpenAccount account(state.range(0));
+    for (auto _ : state) {
+        movements::NotesHistory history(account.table());
+        benchmark::DoNotOptimize(history.notes().size());
+    }
+}
+
+// The notes list when the form opens again after a movement with a new note was added. The
+// movements added stay in the benchmark's table, which the other runs then read as well.
+void BM_NotesHistoryAfterAppend(benchmark::State& state) {
+    OpenAccount account(state.range(0));
+    support::WorkArea& table = account.table();
+    movements::NotesHistory history(table);
+    history.notes();
+    int added = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        table.appendBlank();
+        table.setText("DATA", "20240615");
+        table.setText("NOTE", "aggiunta " + std::to_string(++added));
+        table.commit();
+        table.unlock();
+        state.ResumeTiming();
+        benchmark::DoNotOptimize(history.notes().size());
+    }
 }
 
 void BM_ScreenOfRows(benchmark::State& state) {
@@ -151,4 +195,11 @@ void BM_ScreenOfRows(benchmark::State& state) {
 BENCHMARK(BM_BareSum)->Arg(10'000)->Arg(100'000)->Arg(1'000'000)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_OpenAccount)->Arg(10'000)->Arg(100'000)->Arg(1'000'000)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_BarBalance)->Arg(10'000)->Arg(100'000)->Arg(1'000'000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_BarRepaint)->Arg(10'000)->Arg(1'000'000)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_NotesHistoryFirst)
+    ->Arg(10'000)
+    ->Arg(100'000)
+    ->Arg(1'000'000)
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_NotesHistoryAfterAppend)->Arg(10'000)->Arg(1'000'000)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ScreenOfRows)->Arg(1'000'000)->Unit(benchmark::kMicrosecond);

@@ -31,7 +31,7 @@ AccountWindow::AccountWindow(std::string basePath, support::WorkArea& table, QWi
 
     bar_ = new BalanceBar(
         [this] {
-            const auto balance = reports::computeBalance(table_, basePath_);
+            const auto balance = balance_.get(table_, basePath_);
             QString text = QString::fromStdString(balance ? support::ENSTR(*balance) : "");
             return "SALDO: " + text.trimmed();
         },

@@ -6,6 +6,8 @@
 #include <string>
 
 #include "accounts/movement_list.h"
+#include "movements/notes_history.h"
+#include "reports/balance.h"
 #include "support/storage/work_area.h"
 
 namespace zup::ui {
@@ -29,6 +31,7 @@ class AccountWindow : public QWidget {
     const std::string& basePath() const { return basePath_; }
     const std::string& alias() const { return alias_; }
     support::WorkArea& table() const { return table_; }
+    movements::NotesHistory& notesHistory() { return notes_; }
     // Shows the table again around the current movement, and the balance.
     void refreshList();
     void refreshBar();
@@ -56,6 +59,8 @@ class AccountWindow : public QWidget {
 
     std::string basePath_;
     support::WorkArea& table_;
+    reports::KeptBalance balance_;
+    movements::NotesHistory notes_{table_};
     std::string alias_;
     accounts::MovementList list_;
     BalanceBar* bar_ = nullptr;

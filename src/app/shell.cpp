@@ -35,7 +35,10 @@ Shell::Shell(MainWindow& window) : window_(window) {
     });
     // A new or changed movement, then the account's list and balance drawn again.
     const auto enterMovement = [this](AccountWindow* account, bool newMovement) {
-        run([&] { movements::MOVIMENTO(account->table(), newMovement, account->basePath()); });
+        run([&] {
+            movements::MOVIMENTO(account->table(), newMovement, account->basePath(),
+                                 account->notesHistory());
+        });
         account->refreshList();
         account->refreshBar();
     };

@@ -57,12 +57,12 @@ std::vector<std::string> categoryNames(const std::vector<Category>& categories) 
 // The form with its lists filled again each time, until it is abandoned or confirmed with the
 // drive fit for writing.
 bool confirmed(Form& form, MovementPresenter& presenter, const std::string& basePath,
-               const std::vector<Category>& categories, support::WorkArea& account) {
+               const std::vector<Category>& categories, NotesHistory& notes) {
     const std::string drive = support::driveOf(basePath);
     for (;;) {
         form.setItems(kCategoryField, categoryNames(categories));
         form.setItems(kChequeField, ALIBRETTI(basePath));
-        form.setItems(kNoteField, ANOTE(account));
+        form.setItems(kNoteField, notes.notes());
         if (support::userPort().runForm(form, presenter) != 1) return false;
         if (!support::ISPROTECTED(drive) && !support::ISFULL(drive)) return true;
     }
@@ -102,6 +102,12 @@ void write(support::WorkArea& area, bool newMovement, const Form& form,
 }  // namespace
 
 bool MOVIMENTO(support::WorkArea& area, bool newMovement, const std::string& basePath) {
+    NotesHistory notes(area);
+    return MOVIMENTO(area, newMovement, basePath, notes);
+}
+
+bool MOVIMENTO(support::WorkArea& area, bool newMovement, const std::string& basePath,
+               NotesHistory& notes) {
     const CategoryLists categories = ACAUSALI();
     if (!categories.complete) return false;
     if (!support::ISREADY(support::driveOf(basePath))) return false;
@@ -118,7 +124,7 @@ bool MOVIMENTO(support::WorkArea& area, bool newMovement, const std::string& bas
         startFromRecord(form, working, area.record());
     }
     MovementPresenter presenter(categories.rows, working, working.moneyOut);
-    if (!confirmed(form, presenter, basePath, categories.rows, area)) return false;
+    if (!confirmed(form, presenter, basePath, categories.rows, notes)) return false;
     write(area, newMovement, form, working, categories.rows);
     return true;
 }

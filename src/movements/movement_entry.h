@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "movements/notes_history.h"
 #include "support/storage/work_area.h"
 
 namespace zup::movements {
@@ -10,6 +11,9 @@ namespace zup::movements {
 // current movement, through form "MOVIMENTO". True when a record was written; the current
 // record is then the new or changed movement.
 bool MOVIMENTO(support::WorkArea& area, bool newMovement, const std::string& basePath);
+// The same, offering the notes of the account's kept history.
+bool MOVIMENTO(support::WorkArea& area, bool newMovement, const std::string& basePath,
+               NotesHistory& notes);
 
 inline constexpr const char* kNoCategoriesMessage =
     "La tabella delle causali è vuota.;Aggiungere almeno una causale con \"Tabella causali...\".";

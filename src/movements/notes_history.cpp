@@ -1,11 +1,14 @@
 #include "movements/notes_history.h"
 
-#include <set>
-#include <string_view>
+#include <algorithm>
+#include <bit>
+#include <functional>
+#include <limits>
+#include <numeric>
 
 #include "support/storage/error_rule.h"
 #include "support/storage/errors.h"
-#include "support/storage/work_area.h"
+#include "support/storage/work_areas.h"
 #include "support/text.h"
 #include "support/text_codec.h"
 
@@ -13,44 +16,238 @@ namespace zup::movements {
 
 namespace {
 
-// Whether an entry begins with `note`. Entries that do sort at or right after the note
-// itself, so one look at the first entry not below it answers, even over a million notes.
-bool coveredBy(const std::set<std::string, std::less<>>& entries, std::string_view note) {
-    const auto candidate = entries.lower_bound(note);
-    return candidate != entries.end() && std::string_view(*candidate).starts_with(note);
-}
-
-void gather(support::WorkArea& area, std::set<std::string, std::less<>>& entries) {
-    area.goTop();
-    if (area.eof()) return;
-    const int field = area.record().require("NOTE");
-    for (; !area.eof(); area.skip()) {
-        const std::string_view note = support::trimRight(area.record().text(field));
-        if (!coveredBy(entries, note)) entries.emplace(note);
-    }
-}
+constexpr std::size_t kNowhere = std::numeric_limits<std::size_t>::max();
+constexpr std::uint32_t kNotMet = std::numeric_limits<std::uint32_t>::max();
 
 }  // namespace
 
 std::vector<std::string> ANOTE(support::WorkArea& area) {
-    if (!area.used()) return {};
-    const bool atEnd = area.eof();
-    const std::uint32_t remembered = area.recno();
-    std::set<std::string, std::less<>> entries;  // Windows-1252 bytes, in byte order
-    try {
-        support::underErrorRule([&] { gather(area, entries); });
-    } catch (const support::AbortSignal&) {
-        // The walk ends; what was gathered is used.
+    NotesHistory history(area);
+    return history.notes();
+}
+
+NotesHistory::NotesHistory(support::WorkArea& area) : area_(area) {
+    listener_ = area_.addChangeListener([this](std::uint32_t recno) {
+        if (recno == 0)
+            stale_ = true;
+        else if (!stale_)
+            changed_.push_back(recno);
+    });
+}
+
+NotesHistory::~NotesHistory() {
+    area_.removeChangeListener(listener_);
+}
+
+const std::vector<std::string>& NotesHistory::notes() {
+    if (!area_.used()) {
+        notes_.clear();
+        stale_ = true;
+        return notes_;
     }
-    if (atEnd)
-        area.goTo(area.lastRec() + 1);
-    else
-        area.goTo(remembered);
-    std::vector<std::string> notes;
-    notes.reserve(entries.size());
-    for (const std::string& entry : entries)
-        notes.push_back(support::cp1252ToUtf8(entry));
-    return notes;
+    if (!stale_ && currentWalk() != walk_) stale_ = true;
+    if (!stale_ && !changed_.empty()) {
+        std::sort(changed_.begin(), changed_.end());
+        changed_.erase(std::unique(changed_.begin(), changed_.end()), changed_.end());
+        try {
+            support::underErrorRule([&] {
+                for (std::uint32_t recno : changed_)
+                    if (!takeIn(recno)) stale_ = true;
+            });
+        } catch (const support::AbortSignal&) {
+            // What was taken in stays; the rest is looked at again with the next walk.
+            stale_ = true;
+        }
+        changed_.clear();
+    }
+    if (stale_) rebuild();
+    return notes_;
+}
+
+NotesHistory::Walk NotesHistory::currentWalk() const {
+    const int order = area_.controllingOrder();
+    return {area_.version().opening, order, area_.orderFile(order), area_.topScope(),
+            area_.bottomScope()};
+}
+
+void NotesHistory::rebuild() {
+    arena_.clear();
+    entries_.clear();
+    notes_.clear();
+    notesAt_.clear();
+    changed_.clear();
+    isFirst_.assign(area_.lastRec() + 1, false);
+    walk_ = currentWalk();
+    stale_ = false;
+    try {
+        support::underErrorRule([&] { gather(); });
+    } catch (const support::AbortSignal&) {
+        // The walk ends; what was gathered is used, and the next call walks again.
+        stale_ = true;
+    }
+}
+
+// Each distinct note once, with the first record the walk meets it in. The records are read in
+// file order, which the disk and the cache serve best, each with the row the walk would meet it
+// at; a flat table of hashes finds the notes met before.
+void NotesHistory::gather() {
+    const std::uint32_t last = area_.lastRec();
+    if (last == 0) return;
+    noteField_ = area_.record().require("NOTE");
+    std::vector<std::uint32_t> rowOf(std::size_t{last} + 1, kNotMet);
+    const std::size_t keys = area_.keyCount();
+    for (std::size_t row = 0; row < keys; ++row)
+        rowOf[area_.recnoAtRow(row)] = static_cast<std::uint32_t>(row);
+    const bool hideDeleted = support::deletedHidden();
+    const std::size_t capacity = std::bit_ceil(std::max<std::size_t>(16, 2 * keys));
+    std::vector<std::uint64_t> slots(capacity, 0);  // hash tag << 32 | met index + 1
+    std::vector<Entry> met;
+    std::vector<std::uint32_t> rows;
+    for (std::uint32_t recno = 1; recno <= last; ++recno) {
+        const std::uint32_t row = rowOf[recno];
+        if (row == kNotMet) continue;
+        const support::RecordView record = area_.recordAt(recno);
+        if (hideDeleted && record.deleted()) continue;
+        const std::string_view note = support::trimRight(record.text(noteField_));
+        const std::uint64_t hash = std::hash<std::string_view>{}(note);
+        const std::uint64_t tag = hash >> 32;
+        for (std::size_t i = hash & (capacity - 1);; i = (i + 1) & (capacity - 1)) {
+            const std::uint64_t slot = slots[i];
+            if (slot == 0) {
+                slots[i] = tag << 32 | (met.size() + 1);
+                met.push_back({static_cast<std::uint32_t>(arena_.size()),
+                               static_cast<std::uint32_t>(note.size()), recno, false});
+                rows.push_back(row);
+                arena_.append(note);
+                break;
+            }
+            const std::size_t index = (slot & 0xFFFF'FFFF) - 1;
+            if (slot >> 32 != tag || noteOf(met[index]) != note) continue;
+            if (row < rows[index]) {
+                rows[index] = row;
+                met[index].first = recno;
+            }
+            break;
+        }
+    }
+    for (const Entry& entry : met)
+        isFirst_[entry.first] = true;
+    std::vector<std::uint32_t> byNote(met.size());
+    std::iota(byNote.begin(), byNote.end(), 0u);
+    std::sort(byNote.begin(), byNote.end(),
+              [&](std::uint32_t a, std::uint32_t b) { return noteOf(met[a]) < noteOf(met[b]); });
+    entries_.reserve(met.size());
+    std::vector<std::size_t> sortedRows;
+    sortedRows.reserve(met.size());
+    for (std::uint32_t i : byNote) {
+        entries_.push_back(met[i]);
+        sortedRows.push_back(rows[i]);
+    }
+    markShown(sortedRows);
+}
+
+// The notes that begin with an entry follow it in byte order, in one run: walking the entries
+// backwards, a stack holds the runs met so far with the earliest row in each, so every entry is
+// weighed against the notes that begin with it in one pass.
+void NotesHistory::markShown(const std::vector<std::size_t>& rows) {
+    struct Run {
+        std::size_t index;
+        std::size_t earliest;
+    };
+    std::vector<Run> runs;
+    for (std::size_t i = entries_.size(); i-- > 0;) {
+        const std::string_view note = noteOf(entries_[i]);
+        std::size_t earliestAfter = kNowhere;
+        while (!runs.empty() && noteOf(entries_[runs.back().index]).starts_with(note)) {
+            earliestAfter = std::min(earliestAfter, runs.back().earliest);
+            runs.pop_back();
+        }
+        entries_[i].shown = !(earliestAfter < rows[i]);
+        runs.push_back({i, std::min(rows[i], earliestAfter)});
+    }
+    for (const Entry& entry : entries_) {
+        if (!entry.shown) continue;
+        notes_.push_back(support::cp1252ToUtf8(noteOf(entry)));
+        notesAt_.push_back(entry);
+    }
+}
+
+bool NotesHistory::takeIn(std::uint32_t recno) {
+    if (recno < isFirst_.size() && isFirst_[recno]) return false;
+    const std::optional<std::size_t> at = area_.walkPosition(recno);
+    if (!at) return true;  // not met by the walk, and no note's first record before either
+    if (noteField_ < 0) return false;
+    const std::string_view note = support::trimRight(area_.recordAt(recno).text(noteField_));
+    noteMetAt(note, recno, *at);
+    return true;
+}
+
+void NotesHistory::noteMetAt(std::string_view note, std::uint32_t recno, std::size_t at) {
+    std::size_t index = lowerBound(note);
+    if (index < entries_.size() && noteOf(entries_[index]) == note) {
+        Entry& entry = entries_[index];
+        if (position(entry.first) <= at) return;  // met earlier already: nothing changes
+        isFirst_[entry.first] = false;
+        entry.first = recno;
+    } else {
+        const auto offset = static_cast<std::uint32_t>(arena_.size());
+        arena_.append(note);
+        entries_.insert(entries_.begin() + static_cast<std::ptrdiff_t>(index),
+                        {offset, static_cast<std::uint32_t>(note.size()), recno, false});
+    }
+    if (recno >= isFirst_.size()) isFirst_.resize(recno + 1, false);
+    isFirst_[recno] = true;
+    setShown(index, shownAgainst(index, at));
+    // The notes this one begins with are left out if it is now met before them.
+    for (std::size_t length = 0; length < note.size(); ++length) {
+        const std::string_view prefix = note.substr(0, length);
+        const std::size_t p = lowerBound(prefix);
+        if (p < entries_.size() && noteOf(entries_[p]) == prefix && entries_[p].shown &&
+            at < position(entries_[p].first))
+            setShown(p, false);
+    }
+}
+
+// Whether no note that begins with entry `index` is met before `at`.
+bool NotesHistory::shownAgainst(std::size_t index, std::size_t at) const {
+    const std::string_view note = noteOf(entries_[index]);
+    for (std::size_t j = index + 1; j < entries_.size() && noteOf(entries_[j]).starts_with(note);
+         ++j)
+        if (position(entries_[j].first) < at) return false;
+    return true;
+}
+
+void NotesHistory::setShown(std::size_t index, bool shown) {
+    Entry& entry = entries_[index];
+    if (entry.shown == shown) return;
+    entry.shown = shown;
+    const std::string_view note = noteOf(entry);
+    const auto place =
+        std::lower_bound(notesAt_.begin(), notesAt_.end(), note,
+                         [&](const Entry& e, std::string_view n) { return noteOf(e) < n; });
+    const auto at = place - notesAt_.begin();
+    if (shown) {
+        notesAt_.insert(place, entry);
+        notes_.insert(notes_.begin() + at, support::cp1252ToUtf8(note));
+    } else {
+        notesAt_.erase(place);
+        notes_.erase(notes_.begin() + at);
+    }
+}
+
+std::string_view NotesHistory::noteOf(const Entry& entry) const {
+    return std::string_view(arena_).substr(entry.offset, entry.length);
+}
+
+std::size_t NotesHistory::lowerBound(std::string_view note) const {
+    return static_cast<std::size_t>(
+        std::lower_bound(entries_.begin(), entries_.end(), note,
+                         [&](const Entry& e, std::string_view n) { return noteOf(e) < n; }) -
+        entries_.begin());
+}
+
+std::size_t NotesHistory::position(std::uint32_t recno) const {
+    return area_.walkPosition(recno).value_or(kNowhere);
 }
 
 }  // namespace zup::movements

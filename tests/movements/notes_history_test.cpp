@@ -2,7 +2,12 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <random>
+#include <set>
+
 #include "movements/account_fixture.h"
+#include "support/text.h"
 #include "support/text_codec.h"
 
 namespace {
@@ -75,6 +80,59 @@ TEST_F(NotesHistory, TheCurrentMovementStaysCurrent) {
     account().skip();
     ANOTE(account());
     EXPECT_TRUE(account().eof());
+}
+
+// The rule as it reads, walking the account as the window shows it: the oracle for the kept
+// history.
+std::vector<std::string> byTheRule(zup::support::WorkArea& area) {
+    std::set<std::string> entries;
+    for (area.goTop(); !area.eof(); area.skip()) {
+        const std::string note(zup::support::trimRight(area.record().text("NOTE")));
+        const bool covered = std::any_of(entries.begin(), entries.end(),
+                                         [&](const std::string& e) { return e.starts_with(note); });
+        if (!covered) entries.insert(note);
+    }
+    return {entries.begin(), entries.end()};
+}
+
+// Random appends, edits of notes and dates, deletions, recalls and packs, made through the area
+// as the windows make them; after each, the kept history is the rule's list. Short notes of two
+// letters and few dates give many notes that begin with others, and many ties.
+TEST_F(NotesHistory, TheKeptHistoryFollowsEveryChange) {
+    zup::support::WorkArea& a = account();
+    zup::movements::NotesHistory kept(a);
+    std::mt19937 random(7);
+    const auto note = [&] {
+        std::string text(random() % 5, 'a');
+        for (char& c : text)
+            c = "ab"[random() % 2];
+        return text;
+    };
+    const auto date = [&] { return day(2024, 1, 1 + static_cast<int>(random() % 6)); };
+    const auto anyRecord = [&] { a.goTo(1 + random() % a.lastRec()); };
+    for (int step = 0; step < 600; ++step) {
+        const unsigned kind = a.lastRec() < 5 ? 0 : random() % 10;
+        if (kind <= 3) {
+            a.appendBlank();
+            a.setDate("DATA", date());
+            a.setText("NOTE", note());
+        } else if (kind <= 5) {
+            anyRecord();
+            a.setText("NOTE", note());
+        } else if (kind == 6) {
+            anyRecord();
+            a.setDate("DATA", date());
+        } else if (kind <= 8) {
+            anyRecord();
+            a.setDeleted(!a.deleted());
+        } else if (step % 7 == 0) {
+            a.pack();
+        }
+        a.commit();
+        a.unlock();
+        ASSERT_EQ(kept.notes(), byTheRule(a)) << "step " << step;
+    }
+    EXPECT_TRUE(port_.messages().empty());
 }
 
 }  // namespace

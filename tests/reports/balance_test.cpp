@@ -4,6 +4,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <functional>
 
 #include "accounts/base_path.h"
 #include "reports/balance_form.h"
@@ -92,6 +93,77 @@ TEST_F(Balance, TheCurrentRecordIsKept) {
     EXPECT_EQ(computeBalance(account.table(), base_, ini_), Amount::fromCents(101000));
     EXPECT_EQ(account.table().recno(), 2u);
     EXPECT_TRUE(port.messages().empty());
+}
+
+// Written long ago as far as the clock can tell, so that a kept balance may rely on its stamp.
+void age(const std::string& file) {
+    fs::last_write_time(file, fs::file_time_type::clock::now() - std::chrono::hours(1));
+}
+
+// After every change the balance depends on, the kept figure is the full computation's.
+TEST_F(Balance, TheKeptBalanceFollowsEveryChange) {
+    valueDateSetting("No");
+    addMovement(-25050, kToday + -3);
+    addMovement(20000, kToday + 2);
+    addMovement(700, kToday);
+    const std::string settings = zup::accounts::settingsFile(base_);
+    const auto aged = [&] {
+        age(settings);
+        age(ini_);
+    };
+    aged();
+    WorkArea& table = account.table();
+    struct Step {
+        const char* name;
+        std::function<void()> change;
+    };
+    const Step steps[] = {
+        {"a movement added", [&] { addMovement(1234, kToday); }},
+        {"an amount changed",
+         [&] {
+             table.goTo(1);
+             table.setAmount("IMPORTO", Amount::fromCents(-30000));
+             table.commit();
+         }},
+        {"a movement deleted",
+         [&] {
+             table.goTo(3);
+             table.setDeleted(true);
+             table.commit();
+         }},
+        {"the carried-over balance changed",
+         [&] { setSettings(Amount::fromCents(5), "Banca Popolare di Sondrio", ""); }},
+        {"counting by value date", [&] { valueDateSetting("Si"); }},
+        {"the day a value date is reached", [&] { setTodayForTesting(kToday + 2); }},
+    };
+    KeptBalance kept;
+    for (const Step& step : steps) {
+        const std::optional<Amount> before = kept.get(table, base_, ini_);
+        step.change();
+        aged();
+        const std::optional<Amount> after = kept.get(table, base_, ini_);
+        EXPECT_NE(after, before) << step.name;
+        EXPECT_EQ(after, computeBalance(table, base_, ini_)) << step.name;
+    }
+    EXPECT_TRUE(port.messages().empty());
+}
+
+// Between changes the figure is read, not computed: a write behind the table's back (which no
+// process of ours makes) does not show until the table changes.
+TEST_F(Balance, TheKeptBalanceIsNotComputedAgainWithoutAChange) {
+    addMovement(700, kToday);
+    age(zup::accounts::settingsFile(base_));
+    KeptBalance kept;
+    const std::optional<Amount> first = kept.get(account.table(), base_, ini_);
+    {
+        std::fstream file(account.table().tablePath(), std::ios::in | std::ios::out);
+        // The last movement's IMPORTO: 104-byte records, the field at byte 9, the end mark.
+        file.seekp(static_cast<std::streamoff>(fs::file_size(account.table().tablePath()) - 96));
+        file << "    900.00";
+    }
+    EXPECT_EQ(kept.get(account.table(), base_, ini_), first);
+    addMovement(100, kToday);
+    EXPECT_EQ(kept.get(account.table(), base_, ini_), computeBalance(account.table(), base_, ini_));
 }
 
 TEST_F(Balance, UnreadableSettingsGiveNoValueAfterTheMessage) {

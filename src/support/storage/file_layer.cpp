@@ -29,6 +29,9 @@ FileIdentity identityOf(const struct stat& st) {
     id.owner = st.st_uid;
     id.group = st.st_gid;
     id.regular = S_ISREG(st.st_mode);
+    id.size = static_cast<std::uint64_t>(st.st_size);
+    id.modified = std::int64_t{st.st_mtim.tv_sec} * 1'000'000'000 + st.st_mtim.tv_nsec;
+    id.statusChanged = std::int64_t{st.st_ctim.tv_sec} * 1'000'000'000 + st.st_ctim.tv_nsec;
     return id;
 }
 

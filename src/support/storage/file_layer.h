@@ -33,9 +33,17 @@ struct FileIdentity {
     std::uint32_t owner = 0;
     std::uint32_t group = 0;
     bool regular = false;
+    std::uint64_t size = 0;
+    std::int64_t modified = 0;       // nanoseconds since the epoch
+    std::int64_t statusChanged = 0;  // also moves on a rename or an owner change
 
     bool sameFile(const FileIdentity& other) const {
         return device == other.device && inode == other.inode;
+    }
+    // The same file, and nothing written to it or done to it since `earlier` was taken.
+    bool unchangedSince(const FileIdentity& earlier) const {
+        return sameFile(earlier) && size == earlier.size && modified == earlier.modified &&
+               statusChanged == earlier.statusChanged;
     }
 };
 

@@ -56,6 +56,9 @@ void WorkArea::open(const std::string& path, const std::string& alias,
                     storage::TableOpenOptions options) {
     close();
     table_ = storage::Table::open(path, options);
+    tellListeners(0);
+    static std::uint64_t openings = 0;
+    opening_ = ++openings;
     alias_ = alias;
     const Field& last = table_->fields().back();
     blank_.assign(static_cast<std::size_t>(last.offset + last.width), ' ');
@@ -121,10 +124,15 @@ Order* WorkArea::activeOrder() const {
     return controlling_ > 0 ? orderAt(controlling_) : nullptr;
 }
 
+// A record is in an order at most once, so a remembered position that still holds it is its
+// position, whatever was inserted or removed since: ordered walks need no search per step.
 std::size_t WorkArea::positionInOrder() const {
     const Order* order = activeOrder();
     if (eof_) return order->scopeLast();
-    return order->lowerBound(table_->record(recno_), recno_, table_->path());
+    if (positionHint_ < order->size() && order->recnoAt(positionHint_) == recno_)
+        return positionHint_;
+    positionHint_ = order->lowerBound(table_->record(recno_), recno_, table_->path());
+    return positionHint_;
 }
 
 // Moves from `position` in `direction` past hidden records; at either end of the scope the
@@ -136,6 +144,7 @@ void WorkArea::settle(std::size_t position, int direction) {
         position = direction > 0 ? position + 1 : position - 1;
     if (position >= first && position < last) {
         recno_ = order->recnoAt(position);
+        positionHint_ = position;
         eof_ = bof_ = false;
     } else if (direction > 0) {
         setEof();
@@ -240,10 +249,19 @@ void WorkArea::goTo(std::uint32_t recno) {
     eof_ = bof_ = false;
 }
 
+TableVersion WorkArea::version() const {
+    if (!table_) return {};
+    return {opening_, table_->changeCount()};
+}
+
 RecordView WorkArea::record() const {
     if (!table_) return RecordView(kNoFields, {}, 0, kNoPath);
     if (eof_) return RecordView(table_->fields(), blank_, recno_, table_->path());
     return RecordView(table_->fields(), table_->record(recno_), recno_, table_->path());
+}
+
+RecordView WorkArea::recordAt(std::uint32_t recno) const {
+    return RecordView(table_->fields(), table_->record(recno), recno, table_->path());
 }
 
 int WorkArea::fieldIndex(std::string_view name) const {
@@ -254,6 +272,21 @@ void WorkArea::afterChange(std::uint32_t recno, const std::string& before) {
     for (IndexFile& file : indexFiles_)
         for (Order& order : file.orders)
             order.changed(*table_, recno, before);
+    tellListeners(recno);
+}
+
+void WorkArea::tellListeners(std::uint32_t recno) const {
+    for (const auto& [id, listener] : listeners_)
+        listener(recno);
+}
+
+int WorkArea::addChangeListener(ChangeListener listener) {
+    listeners_.emplace_back(++nextListener_, std::move(listener));
+    return nextListener_;
+}
+
+void WorkArea::removeChangeListener(int id) {
+    std::erase_if(listeners_, [id](const auto& entry) { return entry.first == id; });
 }
 
 void WorkArea::setText(std::string_view field, std::string_view bytes) {
@@ -299,6 +332,7 @@ void WorkArea::appendBlank() {
             order.added(*table_, recno);
     recno_ = recno;
     eof_ = bof_ = false;
+    tellListeners(recno);
 }
 
 void WorkArea::commit() {
@@ -308,6 +342,7 @@ void WorkArea::commit() {
 void WorkArea::pack() {
     if (!table_) return;
     if (table_->pack()) {
+        tellListeners(0);
         for (IndexFile& file : indexFiles_) {
             for (Order& order : file.orders)
                 order.build(*table_, {}, nullptr);
@@ -375,6 +410,7 @@ void WorkArea::buildOrder(const std::string& indexPath, std::string orderName,
         ownedFiles_.push_back(indexPath);
     controlling_ = orderNumber(orderName);
     goTop();
+    tellListeners(0);
 }
 
 void WorkArea::addIndexFile(const std::string& indexPath) {
@@ -482,6 +518,17 @@ std::optional<std::size_t> WorkArea::rowOfCurrent() const {
         order->recnoAt(position) != recno_)
         return std::nullopt;
     return position - order->scopeFirst();
+}
+
+std::optional<std::size_t> WorkArea::walkPosition(std::uint32_t recno) const {
+    if (!used() || recno < 1 || recno > lastRec() || hidden(recno)) return std::nullopt;
+    const Order* order = activeOrder();
+    if (!order) return recno;
+    const std::optional<std::size_t> position =
+        order->find(table_->record(recno), recno, table_->path());
+    if (!position || *position < order->scopeFirst() || *position >= order->scopeLast())
+        return std::nullopt;
+    return *position;
 }
 
 }  // namespace zup::support

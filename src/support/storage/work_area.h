@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <map>
 #include <memory>
 #include <optional>
@@ -21,6 +22,14 @@ struct OrderCondition {
     bool fromCurrentOrder = false;    // visit only what the controlling order reaches in scope
 };
 
+// Which state of its table an area holds: another opening or a change made through it gives
+// another version, so a figure computed from equal versions is still right.
+struct TableVersion {
+    std::uint64_t opening = 0;
+    std::uint64_t changes = 0;
+    bool operator==(const TableVersion&) const = default;
+};
+
 // One work area: a number, an alias, and when in use an open table with its index files, its
 // controlling order and the record pointer. Orders are numbered from 1 across the open index
 // files in opening order; 0 is the natural (record-number) order. Records deleted while the
@@ -38,6 +47,7 @@ class WorkArea {
     const std::string& tablePath() const;
     bool shared() const;
     bool readOnly() const;
+    TableVersion version() const;
 
     // Opens the table at `path` (already in its on-disk form) under `alias`, positioned on the
     // first record. Throws DbError as Table::open does. Closes whatever the area held before.
@@ -58,6 +68,8 @@ class WorkArea {
 
     // The current record; all blanks at end of file.
     RecordView record() const;
+    // Record `recno` (1 to lastRec()), wherever the pointer is.
+    RecordView recordAt(std::uint32_t recno) const;
     bool deleted() const { return record().deleted(); }
     int fieldIndex(std::string_view name) const;
     const std::vector<storage::Field>& fields() const;
@@ -120,6 +132,17 @@ class WorkArea {
     // The row (from 0, within the scope) of the current record; nullopt at end of file or when
     // the record is outside the scope. O(log n).
     std::optional<std::size_t> rowOfCurrent() const;
+    // Where record `recno` comes in a walk from the top (rows compare as the walk meets them);
+    // nullopt when the walk does not meet it (hidden, outside the order, its condition or its
+    // scope). O(log n).
+    std::optional<std::size_t> walkPosition(std::uint32_t recno) const;
+
+    // Told the number of every record changed or added through this area, and 0 when every
+    // record may have moved or changed (a pack, another table opened). Returns an id for
+    // removeChangeListener.
+    using ChangeListener = std::function<void(std::uint32_t recno)>;
+    int addChangeListener(ChangeListener listener);
+    void removeChangeListener(int id);
 
   private:
     storage::Order* activeOrder() const;
@@ -129,6 +152,7 @@ class WorkArea {
     // Goes to the first record from `from` on that the setting does not hide, or to end of file.
     void moveToShown(std::uint32_t from);
     void afterChange(std::uint32_t recno, const std::string& before);
+    void tellListeners(std::uint32_t recno) const;
     void settle(std::size_t position, int direction);
     std::size_t positionInOrder() const;
     void setEof();
@@ -137,6 +161,7 @@ class WorkArea {
     int number_;
     std::string alias_;
     std::unique_ptr<storage::Table> table_;
+    std::uint64_t opening_ = 0;
     std::vector<storage::IndexFile> indexFiles_;
     std::vector<std::string> ownedFiles_;
     struct Closed {
@@ -147,10 +172,13 @@ class WorkArea {
     std::map<std::string, Closed> closed_;
     int controlling_ = 0;
     std::uint32_t recno_ = 1;
+    mutable std::size_t positionHint_ = 0;  // where the current record was last found in an order
     bool eof_ = true;
     bool bof_ = true;
     std::string blank_;
     OrderCondition nextCondition_;
+    std::vector<std::pair<int, ChangeListener>> listeners_;
+    int nextListener_ = 0;
 };
 
 }  // namespace zup::support
