@@ -1,10 +1,11 @@
-// The start of zup-cli: "zup-cli saldo" on an account of 10,000 movements, as a whole process
-// (start, dynamic loading, opening the account, the balance, exit), against sum_importo, a bare
-// process that maps the same table and sums IMPORTO. Both are spawned in turns in the same run;
-// the counters give each one's wall-clock and CPU time (user and kernel) per process, and the
-// ratios of zup-cli to the bare process (the goal is 3 or less).
-// The account is made by "zup-cli nuovo", then filled with movements written straight to the
-// table, so the bench needs nothing of the program but its command line.
+// zup-cli's commands as whole processes (start, dynamic loading, opening the account, the work,
+// exit) on accounts of 10,000 and 1,000,000 movements: "saldo", "movimento" (one append) and
+// "elenco" (its list into /dev/null), each against sum_importo, a bare process that maps the same
+// table and sums IMPORTO. Both are spawned in turns in the same run; the counters give each
+// one's wall-clock and CPU time (user and kernel) per process, and the ratios of zup-cli to the
+// bare process.
+// The accounts are made by "zup-cli nuovo", then filled with movements written straight to the
+// table, so the bench needs nothing of the program but its command line and the category table.
 #include <benchmark/benchmark.h>
 #include <fcntl.h>
 #include <spawn.h>
@@ -29,7 +30,7 @@ namespace {
 
 namespace fs = std::filesystem;
 
-constexpr int kMovements = 10'000;
+const int kSizes[] = {10'000, 1'000'000};
 
 struct Finished {
     bool succeeded = false;  // exit status 0
@@ -83,7 +84,7 @@ std::size_t little(const std::string& bytes, std::size_t at, int size) {
 
 // Appends the movements to the empty table "zup-cli nuovo" made, field by field as its header
 // lays them out: dates through 2024, amounts both ways, one category, a note each.
-void fillTable(const fs::path& table) {
+void fillTable(const fs::path& table, int movements) {
     std::string bytes = contents(table);
     const std::size_t header = little(bytes, 8, 2), length = little(bytes, 10, 2);
     std::map<std::string, std::pair<std::size_t, std::size_t>> fields;  // offset, width
@@ -93,7 +94,7 @@ void fillTable(const fs::path& table) {
         offset += width;
     }
     bytes.resize(header);
-    for (int i = 0; i < kMovements; ++i) {
+    for (int i = 0; i < movements; ++i) {
         std::string record(length, ' ');
         const auto put = [&record, &fields](const char* name, const std::string& text) {
             const auto [offset, width] = fields.at(name);
@@ -112,7 +113,7 @@ void fillTable(const fs::path& table) {
     }
     bytes += '\x1a';
     for (int b = 0; b < 4; ++b)
-        bytes[4 + b] = static_cast<char>((kMovements >> (8 * b)) & 0xFF);
+        bytes[4 + b] = static_cast<char>((movements >> (8 * b)) & 0xFF);
     std::ofstream(table, std::ios::binary | std::ios::trunc) << bytes;
 }
 
@@ -124,14 +125,19 @@ long long cents(const std::string& shown) {
     return digits.empty() ? 0 : std::stoll(digits);
 }
 
+std::string accountName(int movements) {
+    return "CONTO" + std::to_string(movements);
+}
+
 // Both processes in turns, so that a change of load on the machine weighs on both alike. The
 // time of an iteration is the two processes' wall-clock time together.
-void StartInTurns(benchmark::State& state) {
-    const std::vector<std::string> cli = {ZUP_CLI, "saldo", "CONTO.DBF"};
-    const std::vector<std::string> bare = {SUM_IMPORTO, "CONTO.DBF"};
+void InTurns(benchmark::State& state, std::vector<std::string> command, int movements) {
+    const std::string table = accountName(movements) + ".DBF";
+    command.insert(command.begin() + 2, table);
+    const std::vector<std::string> bare = {SUM_IMPORTO, table};
     double cliWall = 0, cliCpu = 0, bareWall = 0, bareCpu = 0;
     for (auto _ : state) {
-        const Finished program = spawnAndWait(cli, "/dev/null");
+        const Finished program = spawnAndWait(command, "/dev/null");
         const Finished baseline = spawnAndWait(bare, "/dev/null");
         if (!program.succeeded || !baseline.succeeded) {
             state.SkipWithError("a process failed");
@@ -153,6 +159,18 @@ void StartInTurns(benchmark::State& state) {
     state.counters["cpu_ratio"] = cliCpu / bareCpu;
 }
 
+// A new account of `movements` movements whose balance zup-cli and the bare process agree on,
+// or the comparison would mean nothing.
+bool makeAccount(int movements, const fs::path& output) {
+    const std::string name = accountName(movements);
+    if (!spawnAndWait({ZUP_CLI, "nuovo", name}, output).succeeded) return false;
+    fillTable(name + ".DBF", movements);
+    spawnAndWait({ZUP_CLI, "saldo", name + ".DBF"}, output);
+    const long long shown = cents(contents(output));
+    spawnAndWait({SUM_IMPORTO, name + ".DBF"}, output);
+    return shown == cents(contents(output));
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -162,22 +180,28 @@ int main(int argc, char** argv) {
     fs::current_path(folder);
     ::setenv("TEMP", folder.c_str(), 1);  // the session folder of zup-cli goes there too
     const fs::path output = folder / "output.txt";
-    if (!spawnAndWait({ZUP_CLI, "nuovo", "CONTO"}, output).succeeded) {
-        std::fprintf(stderr, "zup-cli nuovo failed\n");
-        return 1;
+    fs::copy_file(CAUSALI_DBF, folder / "CAUSALI.DBF");
+    for (int movements : kSizes) {
+        if (!makeAccount(movements, output)) {
+            std::fprintf(stderr, "account of %d movements: zup-cli and sum_importo disagree\n",
+                         movements);
+            return 1;
+        }
     }
-    fillTable(folder / "CONTO.DBF");
-    // Both processes must find the same sum, or the comparison means nothing.
-    spawnAndWait({ZUP_CLI, "saldo", "CONTO.DBF"}, output);
-    const long long shown = cents(contents(output));
-    spawnAndWait({SUM_IMPORTO, "CONTO.DBF"}, output);
-    if (shown != cents(contents(output))) {
-        std::fprintf(stderr, "zup-cli saldo and sum_importo disagree\n");
-        return 1;
-    }
-    benchmark::RegisterBenchmark("StartInTurns", StartInTurns)
-        ->UseManualTime()
-        ->Unit(benchmark::kMillisecond);
+    const std::pair<const char*, std::vector<std::string>> commands[] = {
+        {"saldo", {ZUP_CLI, "saldo"}},
+        {"movimento",
+         {ZUP_CLI, "movimento", "--data", "02/12/2024", "--importo", "5", "--causale",
+          "Prelievo bancomat"}},
+        {"elenco", {ZUP_CLI, "elenco"}},
+    };
+    for (const auto& [name, command] : commands)
+        for (int movements : kSizes)
+            benchmark::RegisterBenchmark(
+                (std::string(name) + "/" + std::to_string(movements)).c_str(), InTurns, command,
+                movements)
+                ->UseManualTime()
+                ->Unit(benchmark::kMillisecond);
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
     fs::remove_all(folder);

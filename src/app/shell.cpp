@@ -37,7 +37,7 @@ Shell::Shell(MainWindow& window) : window_(window) {
     const auto enterMovement = [this](AccountWindow* account, bool newMovement) {
         run([&] {
             movements::MOVIMENTO(account->table(), newMovement, account->basePath(),
-                                 account->notesHistory());
+                                 &account->notesHistory());
         });
         account->refreshList();
         account->refreshBar();

@@ -200,7 +200,9 @@ bool addMovement(const MovementArguments& values) {
     if (!knownCategory(values.category)) return false;
     const auto account = openAccountFile(values.file, values.password);
     if (!account) return false;
-    const bool written = movements::MOVIMENTO(account->table(), true, account->basePath());
+    // The command line fills the form without showing it: no list of notes to offer.
+    const bool written =
+        movements::MOVIMENTO(account->table(), true, account->basePath(), nullptr);
     if (written) printMovement(account->table().record());
     return written;
 }

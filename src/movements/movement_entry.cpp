@@ -57,12 +57,12 @@ std::vector<std::string> categoryNames(const std::vector<Category>& categories) 
 // The form with its lists filled again each time, until it is abandoned or confirmed with the
 // drive fit for writing.
 bool confirmed(Form& form, MovementPresenter& presenter, const std::string& basePath,
-               const std::vector<Category>& categories, NotesHistory& notes) {
+               const std::vector<Category>& categories, NotesHistory* notes) {
     const std::string drive = support::driveOf(basePath);
     for (;;) {
         form.setItems(kCategoryField, categoryNames(categories));
         form.setItems(kChequeField, ALIBRETTI(basePath));
-        form.setItems(kNoteField, notes.notes());
+        if (notes) form.setItems(kNoteField, notes->notes());
         if (support::userPort().runForm(form, presenter) != 1) return false;
         if (!support::ISPROTECTED(drive) && !support::ISFULL(drive)) return true;
     }
@@ -103,11 +103,11 @@ void write(support::WorkArea& area, bool newMovement, const Form& form,
 
 bool MOVIMENTO(support::WorkArea& area, bool newMovement, const std::string& basePath) {
     NotesHistory notes(area);
-    return MOVIMENTO(area, newMovement, basePath, notes);
+    return MOVIMENTO(area, newMovement, basePath, &notes);
 }
 
 bool MOVIMENTO(support::WorkArea& area, bool newMovement, const std::string& basePath,
-               NotesHistory& notes) {
+               NotesHistory* notes) {
     const CategoryLists categories = ACAUSALI();
     if (!categories.complete) return false;
     if (!support::ISREADY(support::driveOf(basePath))) return false;
