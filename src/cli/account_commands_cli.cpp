@@ -8,6 +8,7 @@
 #include "accounts/account_password.h"
 #include "accounts/base_path.h"
 #include "cli/console_port.h"
+#include "cli/movement_lines.h"
 #include "reports/balance.h"
 #include "support/message_service.h"
 #include "support/number_format.h"
@@ -65,17 +66,10 @@ std::unique_ptr<OpenedAccount> openAccount(const Arguments& arguments) {
     return openAccountFile(arguments.file, arguments.password);
 }
 
-std::string fieldText(std::string_view bytes) {
-    return support::cp1252ToUtf8(support::trimRight(bytes));
-}
-
-std::string dateText(support::Date date) {
-    return date.isEmpty() ? "" : date.toText();
-}
-
 void printMovements(support::WorkArea& area) {
+    MovementLines lines(std::cout);
     for (area.goTop(); !area.eof(); area.skip())
-        printMovement(area.record());
+        lines.add(area.record());
 }
 
 // Runs a command body guarded; the exit status of the command line.
@@ -105,12 +99,6 @@ std::unique_ptr<OpenedAccount> openAccountFile(const std::string& file,
     CommandLineWindows windows;
     accounts::APRI(windows, file, password);
     return std::move(windows.shown);
-}
-
-void printMovement(const support::RecordView& r) {
-    std::cout << dateText(r.date("DATA")) << '\t' << r.amount("IMPORTO").toPlainText() << '\t'
-              << dateText(r.date("VALUTA")) << '\t' << fieldText(r.text("CAUSALE")) << '\t'
-              << fieldText(r.text("ASSEGNO")) << '\t' << fieldText(r.text("NOTE")) << '\n';
 }
 
 int newAccountCommand(const std::vector<std::string>& arguments) {

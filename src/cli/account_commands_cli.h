@@ -41,7 +41,5 @@ int balanceCommand(const std::vector<std::string>& arguments);
 // prompt; null when it was not opened.
 std::unique_ptr<OpenedAccount> openAccountFile(const std::string& file,
                                                const std::optional<std::string>& password);
-// One movement as "elenco" prints it.
-void printMovement(const support::RecordView& movement);
 
 }  // namespace zup::cli

@@ -8,6 +8,7 @@
 #include "accounts/account_files.h"
 #include "cli/account_commands_cli.h"
 #include "cli/console_port.h"
+#include "cli/movement_lines.h"
 #include "movements/categories.h"
 #include "movements/movement_entry.h"
 #include "movements/movement_form.h"
@@ -201,9 +202,8 @@ bool addMovement(const MovementArguments& values) {
     const auto account = openAccountFile(values.file, values.password);
     if (!account) return false;
     // The command line fills the form without showing it: no list of notes to offer.
-    const bool written =
-        movements::MOVIMENTO(account->table(), true, account->basePath(), nullptr);
-    if (written) printMovement(account->table().record());
+    const bool written = movements::MOVIMENTO(account->table(), true, account->basePath(), nullptr);
+    if (written) MovementLines(std::cout).add(account->table().record());
     return written;
 }
 

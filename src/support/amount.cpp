@@ -1,6 +1,7 @@
 #include "support/amount.h"
 
 #include <cctype>
+#include <charconv>
 #include <cstdlib>
 
 namespace zup::support {
@@ -38,13 +39,22 @@ std::optional<Amount> Amount::fromText(std::string_view text) {
 }
 
 std::string Amount::toPlainText() const {
+    std::string text;
+    appendPlainText(text);
+    return text;
+}
+
+void Amount::appendPlainText(std::string& out) const {
     const std::int64_t whole = cents_ / 100;
     const std::int64_t part = std::llabs(cents_ % 100);
-    std::string text = (cents_ < 0 && whole == 0) ? "-0" : std::to_string(whole);
-    text += '.';
-    text += static_cast<char>('0' + part / 10);
-    text += static_cast<char>('0' + part % 10);
-    return text;
+    char digits[24];
+    char* end = digits;
+    if (cents_ < 0 && whole == 0) *end++ = '-';
+    end = std::to_chars(end, digits + sizeof digits, whole).ptr;
+    *end++ = '.';
+    *end++ = static_cast<char>('0' + part / 10);
+    *end++ = static_cast<char>('0' + part % 10);
+    out.append(digits, end);
 }
 
 Amount Amount::dividedBy(std::int64_t count) const {

@@ -26,6 +26,7 @@ class Amount {
 
     // "-1234.56": the plain form with two decimals, no blanks.
     std::string toPlainText() const;
+    void appendPlainText(std::string& out) const;  // the same, added to the end of `out`
 
     constexpr Amount operator-() const { return Amount(-cents_); }
     constexpr Amount operator+(Amount o) const { return Amount(cents_ + o.cents_); }

@@ -108,11 +108,28 @@ int Date::dow() const {
 }
 
 std::string Date::toText() const {
-    if (isEmpty()) return "  /  /    ";
+    std::string text;
+    appendText(text);
+    return text;
+}
+
+void Date::appendText(std::string& out) const {
+    if (isEmpty()) {
+        out += "  /  /    ";
+        return;
+    }
     const auto [y, m, d] = ymd();
-    char buffer[16];
-    std::snprintf(buffer, sizeof buffer, "%02d/%02d/%04d", d, m, y);
-    return buffer;
+    const char text[] = {static_cast<char>('0' + d / 10),
+                         static_cast<char>('0' + d % 10),
+                         '/',
+                         static_cast<char>('0' + m / 10),
+                         static_cast<char>('0' + m % 10),
+                         '/',
+                         static_cast<char>('0' + y / 1000 % 10),
+                         static_cast<char>('0' + y / 100 % 10),
+                         static_cast<char>('0' + y / 10 % 10),
+                         static_cast<char>('0' + y % 10)};
+    out.append(text, sizeof text);
 }
 
 std::string Date::toStorage() const {

@@ -31,8 +31,9 @@ class Date {
     int day() const;
     int dow() const;  // 1 = Sunday ... 7 = Saturday; 0 for the empty date
 
-    std::string toText() const;     // "dd/mm/yyyy"; the empty date gives "  /  /    "
-    std::string toStorage() const;  // "YYYYMMDD"; the empty date gives eight blanks
+    std::string toText() const;               // "dd/mm/yyyy"; the empty date gives "  /  /    "
+    void appendText(std::string& out) const;  // the same, added to the end of `out`
+    std::string toStorage() const;            // "YYYYMMDD"; the empty date gives eight blanks
 
     // Whole-day arithmetic; the empty date stays empty.
     Date operator+(int days) const;

@@ -70,9 +70,17 @@ std::size_t utf8Length(std::string_view utf8) {
 std::string cp1252ToUtf8(std::string_view bytes) {
     std::string out;
     out.reserve(bytes.size() + bytes.size() / 8);
-    for (char b : bytes)
-        appendUtf8(out, decodeByte(static_cast<unsigned char>(b)));
+    appendCp1252AsUtf8(out, bytes);
     return out;
+}
+
+void appendCp1252AsUtf8(std::string& out, std::string_view bytes) {
+    for (char b : bytes) {
+        if (static_cast<unsigned char>(b) < 0x80)
+            out += b;
+        else
+            appendUtf8(out, decodeByte(static_cast<unsigned char>(b)));
+    }
 }
 
 std::string utf8ToCp1252(std::string_view utf8) {

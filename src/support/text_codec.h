@@ -10,6 +10,8 @@ namespace zup::support {
 // UTF-8. These convert at that boundary. Every byte survives the round trip: the five bytes
 // that Windows-1252 leaves undefined map to the C1 control characters of the same value.
 std::string cp1252ToUtf8(std::string_view bytes);
+// The same, added to the end of `out`.
+void appendCp1252AsUtf8(std::string& out, std::string_view bytes);
 // Characters outside Windows-1252 (and invalid UTF-8) become "?".
 std::string utf8ToCp1252(std::string_view utf8);
 
