@@ -2,6 +2,7 @@
 
 #include <QApplication>
 #include <QEvent>
+#include <QKeyEvent>
 #include <QLineEdit>
 #include <QTabWidget>
 #include <algorithm>
@@ -20,6 +21,14 @@ namespace {
 
 // Dialog units between a widened field and the dialog's edge, as forms keep at their sides.
 constexpr int kDialogMargin = 10;
+
+// Alt with a letter that no caption underlines: it reaches a control only when no mnemonic took
+// it, and it must not type the letter (or pick an item) as if Alt were not held.
+bool isUnusedAltLetter(const QKeyEvent& key) {
+    const Qt::KeyboardModifiers held = key.modifiers();
+    return (held & Qt::AltModifier) && !(held & Qt::ControlModifier) && !key.text().isEmpty() &&
+           key.text().at(0).isPrint();
+}
 
 QFont dialogFont(const support::FormTemplate& layout) {
     return qtFont(layout.font, QApplication::font());
@@ -125,6 +134,10 @@ void FormDialog::watchFocus(QWidget* widget, support::FormControl& control) {
 }
 
 bool FormDialog::eventFilter(QObject* watched, QEvent* event) {
+    if (event->type() == QEvent::KeyPress && isUnusedAltLetter(*static_cast<QKeyEvent*>(event))) {
+        QApplication::beep();
+        return true;
+    }
     if (event->type() == QEvent::FocusIn && form_.isOpen()) {
         const auto found = focusOwners_.find(watched);
         if (found != focusOwners_.end()) {
@@ -161,6 +174,12 @@ void FormDialog::showControl(const support::FormControl& control) {
 
 void FormDialog::focusControl(const support::FormControl& control) {
     QWidget* widget = widgets_.at(&control);
+    // Focus given back to the control that had it (a question answered No) finds the caret and
+    // the selection as the user left them.
+    if (focusWidget() && (focusWidget() == widget || focusWidget() == lineEditOf(widget))) {
+        focusWidget()->setFocus(Qt::ActiveWindowFocusReason);
+        return;
+    }
     widget->setFocus(Qt::OtherFocusReason);
     // Also before the dialog is shown, when no focus event reaches the field yet.
     if (auto* edit = dynamic_cast<PictureEdit*>(widget)) edit->prepareForTyping();
