@@ -7,6 +7,7 @@
 #include "app/shell.h"
 #include "app/termination.h"
 #include "support/program.h"
+#include "ui/icons.h"
 #include "ui/italian_locale.h"
 #include "ui/print_qt_platform.h"
 #include "ui/qt_user_port.h"
@@ -24,6 +25,7 @@ int main(int argc, char* argv[]) {
     QApplication app(argc, argv);
     QApplication::setApplicationName("ZUP - Brivatta");
     zup::ui::installItalianLocale(app);
+    zup::ui::useProgramIconForEveryWindow();
     zup::ui::QtUserPort port;
     zup::ui::installPrintPlatform();
     zup::app::quitOnTerminationSignals();
