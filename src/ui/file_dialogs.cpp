@@ -2,6 +2,9 @@
 
 #include <QCoreApplication>
 #include <QFileDialog>
+#include <QFileSystemModel>
+#include <QIdentityProxyModel>
+#include <QLocale>
 #include <QMessageBox>
 
 namespace zup::ui {
@@ -29,6 +32,24 @@ QString nameFilter(const std::pair<std::string, std::string>& filter) {
     if (open > 0 && description.endsWith(')')) description = description.left(open).trimmed();
     return description + QStringLiteral(" (") + patternsFor(filter.second) + ')';
 }
+
+// Qt dates the files in the locale of the environment (often English); the program speaks
+// Italian whatever the environment says.
+class ItalianDates : public QIdentityProxyModel {
+  public:
+    using QIdentityProxyModel::QIdentityProxyModel;
+
+    QVariant data(const QModelIndex& index, int role) const override {
+        auto* files = qobject_cast<QFileSystemModel*>(sourceModel());
+        if (files && role == Qt::DisplayRole && index.column() == kModifiedColumn)
+            return QLocale().toString(files->lastModified(mapToSource(index)),
+                                      QLocale::ShortFormat);
+        return QIdentityProxyModel::data(index, role);
+    }
+
+  private:
+    static constexpr int kModifiedColumn = 3;
+};
 
 // The dialog refuses a name whose folder does not exist, with Qt's own (translated) words.
 class FileDialog : public QFileDialog {
@@ -59,6 +80,7 @@ std::optional<std::string> askFileName(const support::FileDialogRequest& request
                       QString::fromStdString(request.initialFolder));
     dialog.setOption(QFileDialog::DontUseNativeDialog);
     dialog.setOption(QFileDialog::DontConfirmOverwrite);
+    dialog.setProxyModel(new ItalianDates(&dialog));
     dialog.setAcceptMode(save ? QFileDialog::AcceptSave : QFileDialog::AcceptOpen);
     dialog.setFileMode(QFileDialog::AnyFile);
     QStringList filters;
