@@ -8,8 +8,9 @@ namespace zup::ui {
 
 namespace {
 
-// Icon, close box and the margins around them and the caption, in title-bar heights.
-constexpr int kTitleBarRoom = 4;
+// The icon, the three boxes some window managers add whatever a dialog asks, and the margins
+// around them and the caption, in title-bar heights.
+constexpr int kTitleBarRoom = 6;
 
 }  // namespace
 

@@ -12,7 +12,7 @@ namespace zup::ui {
 void useDialogFrame(QWidget& dialog);
 
 // The width a window needs to show `title` whole in its title bar: the caption in the bold
-// font of title bars, with room for the window's icon, its close box and the bar's margins.
+// font of title bars, with room for the window's icon, its boxes and the bar's margins.
 int titleBarWidth(const QString& title);
 
 }  // namespace zup::ui

@@ -3,13 +3,20 @@
 #include <QCoreApplication>
 #include <QFileDialog>
 #include <QFileSystemModel>
+#include <QHeaderView>
 #include <QIdentityProxyModel>
+#include <QListView>
 #include <QLocale>
 #include <QMessageBox>
+#include <QSplitter>
+#include <QStyle>
+#include <QTreeView>
 
 namespace zup::ui {
 
 namespace {
+
+const QSize kRoomyDialog(860, 480);
 
 // Linux names are case-sensitive, account files are often upper case: "*.dbf" also lists
 // "CONTO.DBF"; "*.*" lists names without a dot too.
@@ -51,6 +58,23 @@ class ItalianDates : public QIdentityProxyModel {
     static constexpr int kModifiedColumn = 3;
 };
 
+// Qt gives the places and the size, type and date columns fixed widths that cut their Italian
+// names and values; they take what their texts need, and the dialog the room for them.
+void showColumnsWhole(QFileDialog& dialog) {
+    if (auto* view = dialog.findChild<QTreeView*>(QStringLiteral("treeView"))) {
+        for (int column = 1; column < view->header()->count(); ++column)
+            view->header()->setSectionResizeMode(column, QHeaderView::ResizeToContents);
+    }
+    auto* places = dialog.findChild<QListView*>(QStringLiteral("sidebar"));
+    auto* splitter = dialog.findChild<QSplitter*>(QStringLiteral("splitter"));
+    if (places && splitter && splitter->count() == 2) {
+        const int placesWidth = places->sizeHintForColumn(0) + 2 * places->frameWidth() +
+                                places->style()->pixelMetric(QStyle::PM_ScrollBarExtent);
+        splitter->setSizes({placesWidth, kRoomyDialog.width() - placesWidth});
+    }
+    dialog.resize(dialog.sizeHint().expandedTo(kRoomyDialog));
+}
+
 // The dialog refuses a name whose folder does not exist, with Qt's own (translated) words.
 class FileDialog : public QFileDialog {
   public:
@@ -81,6 +105,7 @@ std::optional<std::string> askFileName(const support::FileDialogRequest& request
     dialog.setOption(QFileDialog::DontUseNativeDialog);
     dialog.setOption(QFileDialog::DontConfirmOverwrite);
     dialog.setProxyModel(new ItalianDates(&dialog));
+    showColumnsWhole(dialog);
     dialog.setAcceptMode(save ? QFileDialog::AcceptSave : QFileDialog::AcceptOpen);
     dialog.setFileMode(QFileDialog::AnyFile);
     QStringList filters;
