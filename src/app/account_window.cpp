@@ -1,7 +1,10 @@
 #include "app/account_window.h"
 
 #include <QCloseEvent>
+#include <QFileInfo>
+#include <QHeaderView>
 #include <QMdiSubWindow>
+#include <QStyle>
 #include <QToolButton>
 #include <QVBoxLayout>
 
@@ -19,6 +22,12 @@
 #include "ui/key_state.h"
 
 namespace zup::app {
+
+namespace {
+
+constexpr int kRowsShown = 20;
+
+}  // namespace
 
 AccountWindow::AccountWindow(std::string basePath, support::WorkArea& table, QWidget* parent)
     : QWidget(parent),
@@ -71,6 +80,22 @@ AccountWindow::AccountWindow(std::string basePath, support::WorkArea& table, QWi
 
 AccountWindow::~AccountWindow() {
     if (tableOpen_) accounts::closeAccountTable(alias_, basePath_);
+}
+
+QSize AccountWindow::sizeHint() const {
+    int columns = 0;
+    for (const support::BrowseColumn& column : accounts::movementColumns())
+        columns += std::max(column.width, 0);
+    const int frame = 2 * view_->frameWidth();
+    const int scrollBar = style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, view_);
+    const int rows = kRowsShown * view_->verticalHeader()->defaultSectionSize();
+    return {
+        columns + frame + scrollBar,
+        bar_->height() + view_->horizontalHeader()->sizeHint().height() + rows + frame + scrollBar};
+}
+
+QString AccountWindow::accountName() const {
+    return QFileInfo(QString::fromStdString(basePath_)).fileName();
 }
 
 QString AccountWindow::title() const {

@@ -38,6 +38,11 @@ class AccountWindow : public QWidget {
 
     void deleteMovement();  // DELREC on the current movement
 
+    // Room for every column and a screenful of rows.
+    QSize sizeHint() const override;
+    // The account's name (the file name of its base path).
+    QString accountName() const;
+
     BalanceBar* bar() const { return bar_; }
     ui::BrowseView* list() const { return view_; }
 

@@ -8,6 +8,7 @@
 #include "app/termination.h"
 #include "support/program.h"
 #include "support/storage/errors.h"
+#include "ui/icons.h"
 #include "ui/italian_locale.h"
 #include "ui/print_qt_platform.h"
 #include "ui/qt_user_port.h"
@@ -25,6 +26,7 @@ int main(int argc, char* argv[]) {
     zup::app::Application app(argc, argv);
     QApplication::setApplicationName("ZUP - Brivatta");
     zup::ui::installItalianLocale(app);
+    zup::ui::useProgramIconForEveryWindow();
     zup::ui::QtUserPort port;
     zup::ui::installPrintPlatform();
     zup::app::quitOnTerminationSignals();

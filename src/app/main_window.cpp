@@ -6,6 +6,7 @@
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QMenuBar>
+#include <QStyle>
 #include <QToolBar>
 #include <QToolButton>
 
@@ -23,6 +24,8 @@ namespace {
 
 constexpr int kButtonWidth = 50;
 constexpr int kButtonHeight = 60;
+// The geometry the program gave an account window, to tell whether the user has changed it.
+constexpr const char* kPlacedProperty = "zupPlacedGeometry";
 
 QAction* makeAction(QObject* parent, const char* text, const char* statusTip,
                     const QKeySequence& shortcut = {}) {
@@ -45,6 +48,7 @@ MainWindow::MainWindow(std::string userFile, QWidget* parent)
     mdi_->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
     mdi_->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
     setCentralWidget(mdi_);
+    mdi_->viewport()->installEventFilter(this);
     connect(mdi_, &QMdiArea::subWindowActivated, this, &MainWindow::updateMenus);
     createActions();
     createAccountActions();
@@ -58,6 +62,7 @@ MainWindow::MainWindow(std::string userFile, QWidget* parent)
 // activation signal must not reach a half-destroyed window.
 MainWindow::~MainWindow() {
     disconnect(mdi_, nullptr, this, nullptr);
+    mdi_->viewport()->removeEventFilter(this);
 }
 
 void MainWindow::createActions() {
@@ -230,10 +235,11 @@ AccountWindow* MainWindow::activeAccountWindow() const {
 }
 
 AccountWindow* MainWindow::addAccountWindow(const std::string& basePath, support::WorkArea& table) {
+    QMdiSubWindow* previous = mdi_->activeSubWindow();
     auto* window = new AccountWindow(basePath, table);
     QMdiSubWindow* sub = mdi_->addSubWindow(window);
     sub->setWindowIcon(window->windowIcon());
-    sub->resize(mdi_->size() * 0.8);
+    sub->installEventFilter(this);
     connect(window, &AccountWindow::newMovementRequested, newMovement_, &QAction::trigger);
     connect(window, &AccountWindow::editRequested, editMovement_, &QAction::trigger);
     connect(window, &AccountWindow::deleteRequested, deleteMovement_, &QAction::trigger);
@@ -242,8 +248,48 @@ AccountWindow* MainWindow::addAccountWindow(const std::string& basePath, support
     connect(window, &AccountWindow::totalsRequested, totals_, &QAction::trigger);
     connect(window, &AccountWindow::chequesRequested, issuedCheques_, &QAction::trigger);
     sub->show();
+    // Each new window a title bar below and right of the one that was active.
+    QPoint at;
+    if (previous && !previous->isMinimized() && !previous->isMaximized()) {
+        const int step = sub->style()->pixelMetric(QStyle::PM_TitleBarHeight, nullptr, sub);
+        at = previous->pos() + QPoint(step, step);
+    }
+    placeAccountWindow(sub, at);
     window->setFocus();
     return window;
+}
+
+void MainWindow::placeAccountWindow(QMdiSubWindow* sub, QPoint at) {
+    const QRect area = mdi_->viewport()->rect();
+    const QSize frame = sub->size() - sub->widget()->size();
+    const QSize size = (sub->widget()->sizeHint() + frame).boundedTo(area.size());
+    if (!area.contains(QRect(at, size))) at = area.topLeft();
+    sub->setGeometry(QRect(at, size));
+    sub->setProperty(kPlacedProperty, sub->geometry());
+}
+
+void MainWindow::refitAccountWindows() {
+    for (QMdiSubWindow* sub : mdi_->subWindowList()) {
+        if (sub->isMinimized() || sub->isMaximized()) continue;
+        if (sub->geometry() == sub->property(kPlacedProperty).toRect())
+            placeAccountWindow(sub, sub->pos());
+    }
+}
+
+bool MainWindow::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == mdi_->viewport() && event->type() == QEvent::Resize) {
+        refitAccountWindows();
+    } else if (event->type() == QEvent::WindowStateChange) {
+        // A minimised window shows only the start of its title, the folder all accounts share:
+        // its tooltip names the account.
+        auto* sub = qobject_cast<QMdiSubWindow*>(watched);
+        auto* account = sub ? qobject_cast<AccountWindow*>(sub->widget()) : nullptr;
+        if (account)
+            sub->setToolTip(sub->isMinimized()
+                                ? account->accountName() + '\n' + account->windowTitle()
+                                : QString());
+    }
+    return QMainWindow::eventFilter(watched, event);
 }
 
 void MainWindow::updateMenus() {

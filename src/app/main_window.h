@@ -56,6 +56,7 @@ class MainWindow : public QMainWindow {
 
   protected:
     void closeEvent(QCloseEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
   private:
     void createActions();
@@ -70,6 +71,12 @@ class MainWindow : public QMainWindow {
     void arrangeIcons();
     void onAccountWindow(void (MainWindow::*signal)(AccountWindow*));
     void about();
+    // Sizes an account window to show every column, within the workspace, at `at` or, when it
+    // would not fit there, at the workspace's corner.
+    void placeAccountWindow(QMdiSubWindow* sub, QPoint at);
+    // Places again the windows the user has not moved or resized since the program placed them:
+    // the workspace had not its final size yet (a window opened as the program starts).
+    void refitAccountWindows();
 
     std::string userFile_;
     QMdiArea* mdi_ = nullptr;

@@ -14,9 +14,6 @@ class BalancePresenter : public support::FormPresenter {
     BalancePresenter(support::Amount balance, std::string basePath)
         : balance_(balance), basePath_(std::move(basePath)) {}
 
-    void onInit(support::Form& form) override {
-        form.setEnabled(form.control(kBalanceField), false);
-    }
     void onButton(support::Form&, int id) override {
         if (id == kPrintButton) printBalanceSheet(balance_, basePath_);
     }
@@ -43,6 +40,7 @@ support::FormTemplate buildForm() {
                  .variable = "nSaldo",
                  .picture = "@E 9,999,999.99",
                  .allowMinus = true,
+                 .readOnly = true,
                  .alignment = support::Alignment::Right},
                 {.id = support::kConfirmButton,
                  .kind = ControlKind::PushButton,

@@ -1,6 +1,7 @@
 #include "ui/dialog_units.h"
 
 #include <QFontMetrics>
+#include <cmath>
 
 namespace zup::ui {
 
@@ -22,8 +23,15 @@ DialogUnits::DialogUnits(const QFont& font) {
     height_ = metrics.height();
 }
 
+DialogUnits DialogUnits::widened(double factor) const {
+    DialogUnits wider = *this;
+    wider.xStretch_ *= factor;
+    return wider;
+}
+
 int DialogUnits::x(int units) const {
-    return scale(units, averageWidth_, 4);
+    if (xStretch_ == 1.0) return scale(units, averageWidth_, 4);
+    return static_cast<int>(std::lround(units * averageWidth_ * xStretch_ / 4));
 }
 int DialogUnits::y(int units) const {
     return scale(units, height_, 8);

@@ -14,6 +14,10 @@ class DialogUnits {
   public:
     explicit DialogUnits(const QFont& font);
 
+    // The same units with the horizontal one `factor` times as wide (a layout stretched until
+    // its texts fit).
+    DialogUnits widened(double factor) const;
+
     int x(int units) const;
     int y(int units) const;
     QRect toPixels(const support::DialogRect& rect) const;
@@ -25,6 +29,7 @@ class DialogUnits {
   private:
     int averageWidth_;
     int height_;
+    double xStretch_ = 1.0;
 };
 
 // The Qt font for a template's font; an empty family keeps `base`.

@@ -3,17 +3,33 @@
 #include <QApplication>
 #include <QEvent>
 #include <QEventLoop>
+#include <QKeyEvent>
 #include <QLineEdit>
 #include <QTabWidget>
+#include <algorithm>
+#include <limits>
 
 #include "support/forms/control_lookup.h"
 #include "ui/browse_view.h"
+#include "ui/dialog_frame.h"
+#include "ui/form_fitting.h"
 #include "ui/form_widgets.h"
 #include "ui/picture_edit.h"
 
 namespace zup::ui {
 
 namespace {
+
+// Dialog units between a widened field and the dialog's edge, as forms keep at their sides.
+constexpr int kDialogMargin = 10;
+
+// Alt with a letter that no caption underlines: it reaches a control only when no mnemonic took
+// it, and it must not type the letter (or pick an item) as if Alt were not held.
+bool isUnusedAltLetter(const QKeyEvent& key) {
+    const Qt::KeyboardModifiers held = key.modifiers();
+    return (held & Qt::AltModifier) && !(held & Qt::ControlModifier) && !key.text().isEmpty() &&
+           key.text().at(0).isPrint();
+}
 
 QFont dialogFont(const support::FormTemplate& layout) {
     return qtFont(layout.font, QApplication::font());
@@ -23,6 +39,7 @@ QFont dialogFont(const support::FormTemplate& layout) {
 
 FormDialog::FormDialog(support::Form& form, support::FormPresenter& presenter, QWidget* parent)
     : QDialog(parent), form_(form), units_(dialogFont(form.layout())) {
+    useDialogFrame(*this);
     setWindowTitle(QString::fromStdString(form.layout().caption));
     setFont(dialogFont(form.layout()));
     setFixedSize(units_.toPixels(form.layout().width, form.layout().height));
@@ -34,6 +51,7 @@ FormDialog::FormDialog(support::Form& form, support::FormPresenter& presenter, Q
         if (form.isOpen()) form.close(0);
         throw;
     }
+    fitToTexts();
 }
 
 FormDialog::~FormDialog() {
@@ -52,6 +70,61 @@ void FormDialog::buildControls(support::Form& form, QWidget* parent) {
     }
 }
 
+void FormDialog::fitToTexts() {
+    const QString title =
+        windowTitle().isEmpty() ? QApplication::applicationDisplayName() : windowTitle();
+    double stretch = static_cast<double>(titleBarWidth(title)) / width();
+    for (const auto& [control, widget] : widgets_) {
+        const int needed = captionWidth(*widget);
+        if (widget->width() > 0 && needed > widget->width())
+            stretch = std::max(stretch, (needed + 1.0) / widget->width());
+    }
+    if (stretch > 1.0) stretchLayout(stretch);
+    // A stretch for a field puts the fields widened before it back on their rectangles.
+    bool settled = false;
+    while (!settled) {
+        settled = true;
+        for (const auto& [control, widget] : widgets_) {
+            const auto* edit = dynamic_cast<const PictureEdit*>(widget);
+            const int needed = edit ? fieldWidth(*edit, *control->layout) : 0;
+            if (needed <= widget->width() || widenField(widget, needed)) continue;
+            stretchLayout((needed + 1.0) / widget->width());
+            settled = false;
+            break;
+        }
+    }
+}
+
+void FormDialog::stretchLayout(double factor) {
+    units_ = units_.widened(factor);
+    for (const auto& [control, widget] : widgets_)
+        placeControlWidget(widget, *control, units_);
+    setFixedSize(units_.toPixels(form_.layout().width, form_.layout().height));
+}
+
+bool FormDialog::widenField(QWidget* field, int width) {
+    QWidget* parent = field->parentWidget();
+    const int gap = units_.x(2);
+    const QRect placed = field->geometry();
+    int limit = parent == this ? std::numeric_limits<int>::max() : parent->width() - gap;
+    for (QWidget* other : parent->findChildren<QWidget*>(Qt::FindDirectChildrenOnly)) {
+        const QRect area = other->geometry();
+        if (other == field || area.bottom() < placed.top() || area.top() > placed.bottom())
+            continue;
+        if (area.left() > placed.right())
+            limit = std::min(limit, area.left() - gap);
+        else if (area.contains(placed.topLeft()))  // a frame around the field
+            limit = std::min(limit, area.right() - gap);
+    }
+    if (placed.left() + width > limit) return false;
+    field->resize(width, placed.height());
+    if (parent == this) {
+        const int edge = field->geometry().right() + 1 + units_.x(kDialogMargin);
+        if (edge > this->width()) setFixedSize(edge, height());
+    }
+    return true;
+}
+
 void FormDialog::watchFocus(QWidget* widget, support::FormControl& control) {
     focusOwners_[widget] = &control;
     widget->installEventFilter(this);
@@ -62,6 +135,10 @@ void FormDialog::watchFocus(QWidget* widget, support::FormControl& control) {
 }
 
 bool FormDialog::eventFilter(QObject* watched, QEvent* event) {
+    if (event->type() == QEvent::KeyPress && isUnusedAltLetter(*static_cast<QKeyEvent*>(event))) {
+        QApplication::beep();
+        return true;
+    }
     if (event->type() == QEvent::FocusIn && form_.isOpen()) {
         const auto found = focusOwners_.find(watched);
         if (found != focusOwners_.end()) {
@@ -98,6 +175,12 @@ void FormDialog::showControl(const support::FormControl& control) {
 
 void FormDialog::focusControl(const support::FormControl& control) {
     QWidget* widget = widgets_.at(&control);
+    // Focus given back to the control that had it (a question answered No) finds the caret and
+    // the selection as the user left them.
+    if (focusWidget() && (focusWidget() == widget || focusWidget() == lineEditOf(widget))) {
+        focusWidget()->setFocus(Qt::ActiveWindowFocusReason);
+        return;
+    }
     widget->setFocus(Qt::OtherFocusReason);
     // Also before the dialog is shown, when no focus event reaches the field yet.
     if (auto* edit = dynamic_cast<PictureEdit*>(widget)) edit->prepareForTyping();

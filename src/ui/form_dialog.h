@@ -45,6 +45,13 @@ class FormDialog : public QDialog, public support::FormView {
 
   private:
     void buildControls(support::Form& form, QWidget* parent);
+    // Lays the controls out in units that show every caption, the title and the longest value
+    // of each field whole, whatever the fonts of this desktop.
+    void fitToTexts();
+    void stretchLayout(double factor);
+    // Widens a field into the free room on its right, the dialog's edge moving with it; false
+    // when a neighbour is in the way.
+    bool widenField(QWidget* field, int width);
     void watchFocus(QWidget* widget, support::FormControl& control);
 
     support::Form& form_;

@@ -279,15 +279,19 @@ void showAlarm(QWidget* widget, bool alarm) {
 
 QWidget* createControlWidget(FormControl& control, QWidget* parent, const DialogUnits& units,
                              const PageBuilder& buildPage) {
-    const QRect area = units.toPixels(control.layout->rect);
-    QWidget* widget = createWidget(control, parent, area, buildPage);
+    QWidget* widget =
+        createWidget(control, parent, units.toPixels(control.layout->rect), buildPage);
     if (!control.layout->font.family.empty())
         widget->setFont(qtFont(control.layout->font, parent->font()));
-    QRect placed = area;
-    if (control.isComboBox()) placed.setHeight(widget->sizeHint().height());
-    widget->setGeometry(placed);
+    placeControlWidget(widget, control, units);
     if (control.kind() == ControlKind::GroupFrame) widget->lower();
     return widget;
+}
+
+void placeControlWidget(QWidget* widget, const FormControl& control, const DialogUnits& units) {
+    QRect placed = units.toPixels(control.layout->rect);
+    if (control.isComboBox()) placed.setHeight(widget->sizeHint().height());
+    widget->setGeometry(placed);
 }
 
 void showControlState(QWidget* widget, const FormControl& control) {

@@ -18,6 +18,11 @@ using PageBuilder = std::function<void(support::Form& page, QWidget* pageWidget)
 QWidget* createControlWidget(support::FormControl& control, QWidget* parent,
                              const DialogUnits& units, const PageBuilder& buildPage);
 
+// Puts a control's widget on its template rectangle in `units`; a drop-down keeps the height
+// of its closed box.
+void placeControlWidget(QWidget* widget, const support::FormControl& control,
+                        const DialogUnits& units);
+
 // Brings a control's widget in line with the form's state of it: text, items and selection,
 // checked state, current row, enabled, visible, and the red background of a failed check.
 // The user's caret and selection survive when the text does not change.

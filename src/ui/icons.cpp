@@ -1,5 +1,6 @@
 #include "ui/icons.h"
 
+#include <QApplication>
 #include <QDir>
 #include <QFileInfo>
 
@@ -34,6 +35,10 @@ QStringList programIconNames() {
     for (const QString& file : QDir(kIconFolder).entryList({QStringLiteral("*.svg")}, QDir::Files))
         names << QFileInfo(file).completeBaseName();
     return names;
+}
+
+void useProgramIconForEveryWindow() {
+    QApplication::setWindowIcon(programIcon(QStringLiteral("ICONA")));
 }
 
 }  // namespace zup::ui

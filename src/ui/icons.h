@@ -11,4 +11,8 @@ namespace zup::ui {
 QIcon programIcon(const QString& name);
 QStringList programIconNames();
 
+// Makes "ICONA" the icon of every window of the program: dialogs, message boxes, file dialogs
+// and previews included, not only the windows that set one.
+void useProgramIconForEveryWindow();
+
 }  // namespace zup::ui

@@ -1,10 +1,15 @@
 #include "ui/message_box.h"
 
+#include <QGridLayout>
+
+#include "ui/dialog_frame.h"
+
 namespace zup::ui {
 
 std::unique_ptr<QMessageBox> makeMessageBox(support::MessageKind kind, const QString& title,
                                             const QString& text, QWidget* parent) {
     auto box = std::make_unique<QMessageBox>(parent);
+    useDialogFrame(*box);
     box->setWindowTitle(title);
     box->setTextFormat(Qt::PlainText);
     box->setText(QString(text).replace(QLatin1String("\r\n"), QLatin1String("\n")));
@@ -27,6 +32,12 @@ std::unique_ptr<QMessageBox> makeMessageBox(support::MessageKind kind, const QSt
             box->setEscapeButton(QMessageBox::No);
             break;
     }
+    // A short message would give a box too narrow for its title; the box sizes itself (once its
+    // icon and buttons, which lay it out anew, are set) from its layout's minimum, so a strut as
+    // wide as the title bar needs keeps the title whole.
+    if (auto* grid = qobject_cast<QGridLayout*>(box->layout()))
+        grid->addItem(new QSpacerItem(titleBarWidth(title), 0, QSizePolicy::Fixed),
+                      grid->rowCount(), 0, 1, grid->columnCount());
     return box;
 }
 

@@ -34,6 +34,7 @@ PictureEdit::PictureEdit(const support::ControlTemplate& layout, QWidget* parent
     else if (layout.alignment == support::Alignment::Center)
         setAlignment(Qt::AlignCenter);
     if (layout.hiddenInput) setEchoMode(QLineEdit::Password);
+    setReadOnly(layout.readOnly);
 }
 
 QString PictureEdit::fieldText() const {

@@ -4,6 +4,7 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QHeaderView>
 #include <QKeyEvent>
 #include <QMdiArea>
 #include <QMdiSubWindow>
@@ -293,6 +294,65 @@ TEST_F(MainWindowTest, TwoAccountsEachShowTheirOwnBalance) {
     window_->mdiArea()->setActiveSubWindow(window_->mdiArea()->subWindowList().back());
     second->list()->model()->index(0, 0).data();
     EXPECT_EQ(support::currentAreaNumber(), first->table().number());
+}
+
+// Whether a window lies whole in the workspace and its list shows the NOTE column whole.
+void expectWholeWithEveryColumn(QMdiArea& area, QMdiSubWindow& sub, app::AccountWindow& account) {
+    EXPECT_TRUE(area.viewport()->rect().contains(sub.geometry()))
+        << sub.geometry().x() << "," << sub.geometry().y() << " " << sub.width() << "x"
+        << sub.height();
+    QHeaderView* header = account.list()->horizontalHeader();
+    const int note = 6;
+    ASSERT_EQ(account.list()->model()->headerData(note, Qt::Horizontal).toString(), "NOTE");
+    EXPECT_LE(header->sectionPosition(note) + header->sectionSize(note),
+              account.list()->viewport()->width());
+}
+
+TEST_F(MainWindowTest, AccountWindowsOpenInsideTheWorkspaceShowingEveryColumn) {
+    window_->resize(1280, 760);
+    QApplication::processEvents();
+    for (const char* name : {"casa", "ufficio", "mare"}) {
+        SCOPED_TRACE(name);
+        app::AccountWindow* account = openAccount(name, {{1, 10000}});
+        ASSERT_NE(account, nullptr);
+        QMdiSubWindow* sub = window_->mdiArea()->activeSubWindow();
+        expectWholeWithEveryColumn(*window_->mdiArea(), *sub, *account);
+    }
+    // Each one below and right of the one before.
+    const QList<QMdiSubWindow*> subs = window_->mdiArea()->subWindowList();
+    EXPECT_LT(subs[0]->pos().x(), subs[1]->pos().x());
+    EXPECT_LT(subs[0]->pos().y(), subs[1]->pos().y());
+}
+
+TEST_F(MainWindowTest, AWindowOpenedBeforeTheFrameHadItsSizeGrowsWithIt) {
+    window_->resize(500, 350);  // the frame as it starts, before the window manager maximises it
+    QApplication::processEvents();
+    app::AccountWindow* account = openAccount("casa", {{1, 10000}});
+    ASSERT_NE(account, nullptr);
+    window_->resize(1280, 760);
+    QApplication::processEvents();
+    expectWholeWithEveryColumn(*window_->mdiArea(), *window_->mdiArea()->activeSubWindow(),
+                               *account);
+    // A window the user has sized stays as the user left it.
+    QMdiSubWindow* sub = window_->mdiArea()->activeSubWindow();
+    sub->resize(300, 200);
+    window_->resize(1200, 700);
+    QApplication::processEvents();
+    EXPECT_EQ(sub->size(), QSize(300, 200));
+}
+
+TEST_F(MainWindowTest, AMinimisedWindowNamesItsAccountInItsTooltip) {
+    app::AccountWindow* account = openAccount("casa", {{1, 10000}});
+    ASSERT_NE(account, nullptr);
+    QMdiSubWindow* sub = window_->mdiArea()->activeSubWindow();
+    const QString title = sub->windowTitle();
+    sub->showMinimized();
+    QApplication::processEvents();
+    EXPECT_TRUE(sub->toolTip().startsWith("casa\n")) << sub->toolTip().toStdString();
+    EXPECT_EQ(sub->windowTitle(), title);  // the title stays what it is
+    sub->showNormal();
+    QApplication::processEvents();
+    EXPECT_EQ(sub->toolTip().toStdString(), "");
 }
 
 }  // namespace

@@ -175,6 +175,13 @@ TEST_F(Balance, UnreadableSettingsGiveNoValueAfterTheMessage) {
     EXPECT_EQ(account.table().recno(), 1u);
 }
 
+TEST_F(Balance, AFigureWiderThanItsFieldStillClosesTheForm) {
+    setSettings(Amount::fromCents(1234567800), "Banca", "");
+    port.playForm(FormScript().press(kConfirmButton));
+    EXPECT_EQ(SALDO(account.table(), base_), Amount::fromCents(1234567800));
+    EXPECT_TRUE(port.messages().empty());
+}
+
 TEST_F(Balance, FormShowsTheFigureReadOnlyAndPrintsTheSheet) {
     FakePrintPlatform platform;
     setSettings(Amount::fromCents(-123456), "Cassa Rurale  ", "IT02L1234512345123456789012");
@@ -184,7 +191,14 @@ TEST_F(Balance, FormShowsTheFigureReadOnlyAndPrintsTheSheet) {
                           shown = true;
                           EXPECT_EQ(form.layout().caption, "Saldo movimenti");
                           EXPECT_EQ(form.control(kBalanceField).shown, "-1.234,56");
-                          EXPECT_FALSE(form.control(kBalanceField).enabled);
+                          // Shown like any figure (not greyed), and still nobody edits it.
+                          EXPECT_TRUE(form.control(kBalanceField).enabled);
+                      })
+                      .inspect([](Form& form) {
+                          FormControl& figure = form.control(kBalanceField);
+                          EXPECT_FALSE(form.userEdit(figure, "5"));
+                          EXPECT_EQ(figure.shown, "-1.234,56");
+                          EXPECT_FALSE(form.modified);
                       })
                       .press(kPrintButton)
                       .inspect([](Form& form) { EXPECT_TRUE(form.isOpen()); })

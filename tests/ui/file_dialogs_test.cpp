@@ -8,6 +8,7 @@
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QTemporaryDir>
+#include <QTreeView>
 
 #include "ui/gui_helpers.h"
 
@@ -78,6 +79,32 @@ TEST(FileDialogs, AFolderThatDoesNotExistIsRefusedAndCancelGivesNothing) {
     });
     EXPECT_EQ(zup::ui::askFileName(openRequest(folder.path()), true, nullptr), std::nullopt);
     EXPECT_TRUE(warned);
+}
+
+TEST(FileDialogs, DatesAreItalianWhateverTheEnvironment) {
+    QTemporaryDir folder;
+    QFile account(folder.filePath("CONTO.DBF"));
+    ASSERT_TRUE(account.open(QIODevice::WriteOnly));
+    const QDateTime modified(QDate(2024, 3, 5), QTime(14, 30));
+    ASSERT_TRUE(account.setFileTime(modified, QFileDevice::FileModificationTime));
+    account.close();
+    QString shown;
+    zup::testing::whenModalShows<QFileDialog>([&](QFileDialog* dialog) {
+        auto* view = dialog->findChild<QTreeView*>("treeView");
+        ASSERT_NE(view, nullptr);
+        EXPECT_TRUE(QTest::qWaitFor([&] {
+            const QModelIndex root = view->rootIndex();
+            for (int row = 0; row < view->model()->rowCount(root); ++row)
+                if (view->model()->index(row, 0, root).data().toString() == "CONTO.DBF")
+                    shown = view->model()->index(row, 3, root).data().toString();
+            return !shown.isEmpty();
+        }));
+        dialog->reject();
+    });
+    zup::ui::askFileName(openRequest(folder.path()), false, nullptr);
+    EXPECT_EQ(shown.toStdString(), QLocale(QLocale::Italian, QLocale::Italy)
+                                       .toString(modified, QLocale::ShortFormat)
+                                       .toStdString());
 }
 
 }  // namespace

@@ -149,6 +149,39 @@ TEST_F(FormDialogTest, CloseBoxWithChangesAsksAndNoKeepsTheDialog) {
     EXPECT_EQ(form.result(), 0);
 }
 
+TEST_F(FormDialogTest, AnsweringNoGivesTheFocusBackWithTheCaretWhereItWas) {
+    show();
+    typeInto(106, "nota");
+    edit(106)->setCursorPosition(2);
+    port.answer(false);
+    dialog->close();
+    ASSERT_TRUE(dialog->isVisible());
+    EXPECT_EQ(QApplication::focusWidget(), edit(106));
+    EXPECT_EQ(edit(106)->selectedText().toStdString(), "");
+    EXPECT_EQ(edit(106)->cursorPosition(), 2);
+    QTest::keyClicks(edit(106), "X");
+    EXPECT_EQ(edit(106)->text().toStdString().substr(0, 5), "NOXTA");
+}
+
+TEST_F(FormDialogTest, AnAltLetterNoCaptionUnderlinesChangesNothing) {
+    show();
+    struct Case {
+        int id;
+        Qt::Key key;
+    };
+    for (const Case c : {Case{106, Qt::Key_X}, Case{101, Qt::Key_1}, Case{103, Qt::Key_A}}) {
+        SCOPED_TRACE(c.id);
+        QWidget* widget = dialog->widgetFor(c.id);
+        widget->setFocus();
+        QTest::keyClick(widget, c.key, Qt::AltModifier);
+    }
+    EXPECT_EQ(edit(106)->text().trimmed().toStdString(), "");
+    EXPECT_EQ(edit(101)->text().toStdString(), "//");
+    EXPECT_EQ(static_cast<QComboBox*>(dialog->widgetFor(103))->currentText(), "Bonifico");
+    EXPECT_FALSE(form.modified);
+    EXPECT_TRUE(dialog->isVisible());
+}
+
 TEST_F(FormDialogTest, FailedCheckShowsTheFieldRedWhileTheMessageIsUp) {
     show();
     typeInto(101, "12032024");

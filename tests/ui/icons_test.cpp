@@ -2,8 +2,11 @@
 
 #include <gtest/gtest.h>
 
+#include <QFileDialog>
 #include <QImage>
 #include <QPixmap>
+
+#include "ui/message_box.h"
 
 namespace {
 
@@ -44,6 +47,22 @@ TEST(Icons, HighDensityScreensGetFullResolution) {
     const QPixmap large = icon.pixmap(QSize(64, 64));
     EXPECT_EQ(sharp.toImage().convertToFormat(QImage::Format_ARGB32),
               large.toImage().convertToFormat(QImage::Format_ARGB32));
+}
+
+}  // namespace
+
+namespace {
+
+TEST(Icons, WindowsThatSetNoIconCarryTheProgramsOwn) {
+    zup::ui::useProgramIconForEveryWindow();
+    const QImage program = zup::ui::programIcon("ICONA").pixmap(QSize(16, 16)).toImage();
+    auto box =
+        zup::ui::makeMessageBox(zup::support::MessageKind::Info, "Attenzione", "Fatto.", nullptr);
+    QFileDialog files;
+    for (QWidget* window : std::initializer_list<QWidget*>{box.get(), &files}) {
+        SCOPED_TRACE(window->metaObject()->className());
+        EXPECT_EQ(window->windowIcon().pixmap(QSize(16, 16)).toImage(), program);
+    }
 }
 
 }  // namespace

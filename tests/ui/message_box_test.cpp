@@ -72,3 +72,23 @@ TEST(MessageBox, EscapeOnAYesNoQuestionMeansNo) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(MessageBox, ATitleLongerThanTheMessageShowsWholeBesideTheCloseBoxAlone) {
+    QFont titleFont = QApplication::font();
+    titleFont.setBold(true);
+    const QFontMetrics metrics(titleFont);
+    for (const char* title : {"Attenzione", "Attenzione: conto in uso da un altro utente"}) {
+        SCOPED_TRACE(title);
+        auto box = zup::ui::makeMessageBox(zup::support::MessageKind::Info, title, "Sì.", nullptr);
+        ASSERT_TRUE(zup::testing::showActive(*box));
+        // The caption beside the window's icon and its close box.
+        EXPECT_GE(box->width(), metrics.horizontalAdvance(title) + 2 * metrics.height());
+        EXPECT_TRUE(box->windowFlags() & Qt::CustomizeWindowHint);
+        EXPECT_FALSE(box->windowFlags() &
+                     (Qt::WindowMinimizeButtonHint | Qt::WindowMaximizeButtonHint));
+    }
+}
+
+}  // namespace

@@ -24,7 +24,7 @@ support::FormTemplate buildForm() {
         .name = "INFOS",
         .caption = "",
         .width = 220,
-        .height = 118,
+        .height = 124,
         .font = {.family = "Arial", .points = 9},
         .entry = false,
         .controls =
@@ -51,7 +51,7 @@ support::FormTemplate buildForm() {
                 {.id = support::kConfirmButton,
                  .kind = ControlKind::PushButton,
                  .caption = "&Chiudi",
-                 .rect = {162, 98, 50, 14},
+                 .rect = {162, 104, 50, 14},
                  .defaultButton = true},
             },
     };

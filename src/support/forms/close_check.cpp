@@ -76,7 +76,8 @@ bool checkFields(Form& form) {
     for (FormControl& control : form.controls()) {
         if (control.kind() == ControlKind::Label) continue;
         if (control.isComboBox()) control.value = control.shown;
-        if (!control.enabled) continue;
+        // A read-only field shows what the program put there, in whatever shape it has.
+        if (!control.enabled || control.layout->readOnly) continue;
         if (const char* message = failedCheck(control)) {
             reportFailure(form, control, message);
             return false;

@@ -43,7 +43,7 @@ bool takesFocus(const FormControl& control) {
         case ControlKind::Folder:
             return false;
         default:
-            return control.enabled && control.visible;
+            return control.enabled && control.visible && !control.layout->readOnly;
     }
 }
 

@@ -10,6 +10,7 @@
 namespace zup::support {
 
 bool Form::userEdit(FormControl& control, std::string_view text) {
+    if (control.layout->readOnly) return false;
     const auto accepted = acceptInput(*control.layout, text);
     if (!accepted) return false;
     control.shown = *accepted;

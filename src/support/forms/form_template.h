@@ -71,6 +71,7 @@ struct ControlTemplate {
     bool hiddenInput = false;
     bool allowMinus = false;  // number fields: a minus sign may be typed
     bool hidden = false;      // created hidden
+    bool readOnly = false;    // edit fields: shown and selectable, never typed into
     Alignment alignment = Alignment::Left;
     FontSpec font{};
     FieldRule rule = nullptr;
