@@ -10,7 +10,7 @@ namespace zup::support::storage {
 
 namespace {
 
-constexpr std::string_view kMagic("ZUPIDX1\x1a", 8);
+constexpr std::string_view kMagic("ZUPIDX2\x1a", 8);
 constexpr std::size_t kHeaderSize = 24;
 constexpr std::size_t kMaxOrders = 1000;
 

@@ -420,8 +420,10 @@ void Order::serialize(std::string& out) const {
     putU(out, conditionText_.size(), 2);
     out += conditionText_;
     putU(out, unique_ ? 1 : 0, 1);
+    putU(out, derived_ ? 1 : 0, 1);
     putU(out, static_cast<std::uint64_t>(key_.width), 2);
     putU(out, size(), 4);
+    if (derived_) return;
     const auto width = static_cast<std::size_t>(key_.width);
     std::size_t at = out.size();
     out.resize(at + size() * (width + 4));
@@ -438,6 +440,7 @@ Order Order::deserialize(std::string_view& in, Table& table, const std::string& 
     std::string keyText = takeText(in, file);
     std::string condition = takeText(in, file);
     const bool unique = takeU(in, 1, file) == 1;
+    const bool derived = takeU(in, 1, file) == 1;
     const auto width = static_cast<int>(takeU(in, 2, file));
     const std::uint64_t count = takeU(in, 4, file);
     KeySpec key;
@@ -445,6 +448,14 @@ Order Order::deserialize(std::string_view& in, Table& table, const std::string& 
         key = KeySpec::parse(keyText, table.fields());
     } catch (const DbError&) {
         throw corruptionError(file, "unknown key");
+    }
+    if (derived) {
+        if (width != key.width) throw corruptionError(file, "bad order");
+        Order order(std::move(name), std::move(key), std::move(condition), unique);
+        order.build(table, {}, nullptr);
+        if (order.size() != count) throw corruptionError(file, "index does not match the table");
+        order.markDerived();
+        return order;
     }
     const std::uint64_t entryBytes = static_cast<std::uint64_t>(width) + 4;
     if (width != key.width || count * entryBytes > in.size())

@@ -81,6 +81,10 @@ class Order {
     static Order deserialize(std::string_view& in, Table& table, const std::string& file);
 
     std::uint64_t changes() const { return changes_; }
+    // The entries follow from the table, the key and the stored condition alone (no filter or
+    // visit list was given to the build): the index file then holds none, and reading it builds
+    // the order again from the table.
+    void markDerived() { derived_ = true; }
 
   private:
     bool accepts(std::string_view record) const {
@@ -107,6 +111,7 @@ class Order {
     std::optional<std::string> top_{}, bottom_{};          // encoded
     std::size_t first_ = 0, last_ = 0;
     std::uint64_t changes_ = 0;
+    bool derived_ = false;
 };
 
 }  // namespace zup::support::storage

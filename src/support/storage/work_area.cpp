@@ -390,6 +390,7 @@ void WorkArea::buildOrder(const std::string& indexPath, std::string orderName,
     std::vector<std::uint32_t> visit;
     if (fromOrder) visit = visitList();
     order.build(*table_, accept, fromOrder ? &visit : nullptr);
+    if (!accept && !fromOrder) order.markDerived();
 
     auto file = std::find_if(indexFiles_.begin(), indexFiles_.end(),
                              [&](const IndexFile& f) { return f.path == indexPath; });
