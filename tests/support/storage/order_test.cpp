@@ -201,6 +201,27 @@ TEST_F(Orders, IndexFileReadBackIsCheckedAgainstTheTable) {
     EXPECT_THROW(ORDADD("COPY"), AbortSignal);
 }
 
+// The date index follows from the table alone: its file keeps no entries, so it does not grow
+// with the table, and reading it builds the order from the table as it is now.
+TEST_F(Orders, AnOrderOfTheTableAloneIsBuiltAgainWhenItsFileIsRead) {
+    buildDateIndex();
+    WorkArea& a = currentArea();
+    const auto small = fs::file_size(path("MOV.NTX"));
+    for (int i = 0; i < 1000; ++i)
+        appendRow({"20240120", "1", "x"});
+    a.closeIndexFiles();
+    buildDateIndex();
+    EXPECT_EQ(fs::file_size(path("MOV.NTX")), small);
+    a.closeIndexFiles();
+    fs::copy_file(path("MOV.NTX"), path("COPY.NTX"));
+    a.goTo(3);
+    a.setText("DATA", "20231231");  // the same count of records, another order
+    a.commit();
+    ORDADD("COPY");
+    EXPECT_EQ(walk().front(), 3u);
+    EXPECT_EQ(walk().size(), 1005u);
+}
+
 TEST_F(Orders, PackRebuildsTheOpenOrders) {
     buildDateIndex();
     WorkArea& a = currentArea();
