@@ -5,6 +5,8 @@
 // ratio to a bare pass over the same file's bytes that sums IMPORTO as cents.
 #include <benchmark/benchmark.h>
 #include <fcntl.h>
+#include <sys/resource.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <chrono>
@@ -175,6 +177,38 @@ void BM_NotesHistoryAfterAppend(benchmark::State& state) {
     }
 }
 
+// The peak memory of a process that opens the account, computes its balance and (second
+// argument 1) gathers its notes, against the limit of 1.3 times the table's size plus 32 MiB:
+// the work runs in a child process, whose peak resident size the kernel reports alone.
+void BM_PeakMemory(benchmark::State& state) {
+    generate(state.range(0));
+    const std::string base = basePath(state.range(0));
+    double peakMib = 0;
+    for (auto _ : state) {
+        const pid_t child = ::fork();
+        if (child == 0) {
+            support::WorkArea* table = accounts::openAccountTable(base);
+            const auto balance = reports::computeBalance(*table, base);
+            movements::NotesHistory notes(*table);
+            const std::size_t shown = state.range(1) ? notes.notes().size() : 1;
+            accounts::closeAccountTable(table->alias(), base);
+            ::_exit(balance && shown > 0 ? 0 : 1);
+        }
+        int status = 0;
+        rusage usage{};
+        ::wait4(child, &status, 0, &usage);
+        if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) {
+            state.SkipWithError("the child failed");
+            break;
+        }
+        peakMib = static_cast<double>(usage.ru_maxrss) / 1024;
+    }
+    const double fileMib =
+        static_cast<double>(fs::file_size(accounts::tableFile(base))) / (1024 * 1024);
+    state.counters["peak_mib"] = peakMib;
+    state.counters["limit_mib"] = 1.3 * fileMib + 32;
+}
+
 void BM_ScreenOfRows(benchmark::State& state) {
     OpenAccount account(state.range(0));
     accounts::MovementList list(account.alias());
@@ -202,4 +236,9 @@ BENCHMARK(BM_NotesHistoryFirst)
     ->Arg(1'000'000)
     ->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_NotesHistoryAfterAppend)->Arg(10'000)->Arg(1'000'000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_PeakMemory)
+    ->Args({1'000'000, 0})
+    ->Args({1'000'000, 1})
+    ->Iterations(1)
+    ->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ScreenOfRows)->Arg(1'000'000)->Unit(benchmark::kMicrosecond);
