@@ -173,12 +173,12 @@ std::string plausibleValue(const storage::Field& f) {
     }
 }
 
-// A movement table as another program may have written it: `fields` in file order (a memo
+// A movement table as another program may have written it: `layout` in file order (a memo
 // field included), a live record and a deleted one, each field holding a plausible value.
-std::string foreignTable(const std::vector<storage::FieldSpec>& specs, std::uint8_t version) {
+std::string foreignTable(const std::vector<storage::FieldSpec>& layout, std::uint8_t version) {
     std::vector<storage::Field> fields;
     int offset = 1;
-    for (const storage::FieldSpec& s : specs) {
+    for (const storage::FieldSpec& s : layout) {
         fields.push_back({s.name, s.type, s.width, s.decimals, offset});
         offset += s.width;
     }

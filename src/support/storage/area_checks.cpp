@@ -19,12 +19,12 @@ bool holds(const storage::Field& field, const storage::FieldSpec& needed) {
 }  // namespace
 
 void requireFields(const WorkArea& area, const std::vector<storage::FieldSpec>& needed) {
-    for (const storage::FieldSpec& spec : needed) {
-        const int index = area.fieldIndex(spec.name);
-        if (index < 0) throw corruptionError(area.tablePath(), "no field " + spec.name);
-        if (!holds(area.fields()[static_cast<std::size_t>(index)], spec))
+    for (const storage::FieldSpec& wanted : needed) {
+        const int index = area.fieldIndex(wanted.name);
+        if (index < 0) throw corruptionError(area.tablePath(), "no field " + wanted.name);
+        if (!holds(area.fields()[static_cast<std::size_t>(index)], wanted))
             throw corruptionError(area.tablePath(),
-                                  "field " + spec.name + " cannot hold its values");
+                                  "field " + wanted.name + " cannot hold its values");
     }
 }
 

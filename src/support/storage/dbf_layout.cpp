@@ -190,11 +190,11 @@ TableHeader parseHeader(std::string_view bytes, std::uint64_t fileSize, const st
     return h;
 }
 
-std::vector<Field> layoutFields(const std::vector<FieldSpec>& specs) {
-    if (specs.empty() || specs.size() > 255) throw argumentError("bad field list");
+std::vector<Field> layoutFields(const std::vector<FieldSpec>& requested) {
+    if (requested.empty() || requested.size() > 255) throw argumentError("bad field list");
     std::vector<Field> fields;
     int offset = 1;
-    for (const FieldSpec& s : specs) {
+    for (const FieldSpec& s : requested) {
         Field f{upperAscii(s.name), upperAscii(s.type), s.width, s.decimals, offset};
         const bool nameOk = !f.name.empty() && f.name.size() <= 10 &&
                             std::all_of(f.name.begin(), f.name.end(), [](unsigned char c) {

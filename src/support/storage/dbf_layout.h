@@ -89,7 +89,7 @@ TableHeader parseHeader(std::string_view bytes, std::uint64_t fileSize, const st
 std::uint32_t statedHeaderLength(std::string_view first12);
 
 // Checks a field list for a new table; throws a DbError (argument) for a bad name, type or width.
-std::vector<Field> layoutFields(const std::vector<FieldSpec>& specs);
+std::vector<Field> layoutFields(const std::vector<FieldSpec>& requested);
 // The full header of a new table with `recordCount` records and today's date.
 std::string buildHeader(const std::vector<Field>& fields, std::uint32_t recordCount);
 // The three date bytes of the header for `day`.

@@ -87,8 +87,8 @@ std::unique_ptr<FileHandle> openLocked(const std::string& path, OpenMode mode, L
 
 }  // namespace
 
-void Table::create(const std::string& path, const std::vector<FieldSpec>& specs) {
-    const std::vector<Field> fields = layoutFields(specs);
+void Table::create(const std::string& path, const std::vector<FieldSpec>& requested) {
+    const std::vector<Field> fields = layoutFields(requested);
     std::string bytes = buildHeader(fields, 0);
     bytes += static_cast<char>(kEndOfFile);
     auto file = fileLayer().open(path, OpenMode::Create);
