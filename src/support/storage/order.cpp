@@ -6,7 +6,6 @@
 #include <cctype>
 #include <cmath>
 #include <cstring>
-#include <memory>
 #include <source_location>
 #include <utility>
 
@@ -85,10 +84,10 @@ std::string takeText(std::string_view& in, const std::string& file) {
 
 // One stable counting pass per sixteen bits of `digit(entry)`, lowest digits first.
 template <typename Digit>
-void radixPasses(std::vector<BuildEntry>& entries, int bits, Digit&& digit) {
-    std::unique_ptr<BuildEntry[]> buffer(new BuildEntry[entries.size()]);
+void radixPasses(LargeVector<BuildEntry>& entries, int bits, Digit&& digit) {
+    LargeVector<BuildEntry> buffer(entries.size());
     BuildEntry* from = entries.data();
-    BuildEntry* to = buffer.get();
+    BuildEntry* to = buffer.data();
     for (int shift = 0; shift < bits; shift += 16) {
         const int width = std::min(16, bits - shift);
         std::vector<std::size_t> count(std::size_t{1} << width);
@@ -108,7 +107,7 @@ void radixPasses(std::vector<BuildEntry>& entries, int bits, Digit&& digit) {
 // Stable radix sort on the head. Only the bits in which the heads differ matter: they are
 // gathered, in order, into a short key (a date of one year differs in about fourteen bits), so
 // the usual case is one or two counting passes with a table that stays in the cache.
-void radixSortByHead(std::vector<BuildEntry>& entries) {
+void radixSortByHead(LargeVector<BuildEntry>& entries) {
     if (entries.size() < 2) return;
     std::uint64_t all = ~std::uint64_t{0}, any = 0;
     for (const BuildEntry& e : entries)
@@ -217,7 +216,7 @@ void Order::build(Table& table, const Filter& accept, const std::vector<std::uin
     const auto width = static_cast<std::size_t>(key_.width);
     const std::size_t tail = width > kHeadBytes ? width - kHeadBytes : 0;
     using Entry = BuildEntry;
-    std::vector<Entry> entries;
+    LargeVector<Entry> entries;
     bool recordOrder = true;  // visited in ascending record numbers
     std::string tails, key(width, '\0');
     const std::uint32_t count = table.recordCount();

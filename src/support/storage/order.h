@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "support/storage/dbf_table.h"
+#include "support/storage/large_allocator.h"
 
 namespace zup::support::storage {
 
@@ -104,9 +105,9 @@ class Order {
     std::string conditionText_;
     bool unique_ = false;
     bool forNotDeleted_ = false;
-    std::vector<std::uint64_t> heads_;  // first 8 key bytes, big-endian
+    LargeVector<std::uint64_t> heads_;  // first 8 key bytes, big-endian
     std::string tails_;                 // the rest of each key, (width - 8) bytes per entry
-    std::vector<std::uint32_t> recnos_;
+    LargeVector<std::uint32_t> recnos_;
     std::optional<std::string> topText_{}, bottomText_{};  // as given
     std::optional<std::string> top_{}, bottom_{};          // encoded
     std::size_t first_ = 0, last_ = 0;

@@ -1,0 +1,34 @@
+#pragma once
+
+#include <cstddef>
+#include <vector>
+
+namespace zup::support::storage {
+
+// Working arrays of a large table (an order of a million movements holds tens of megabytes) are
+// taken from the kernel in transparent huge pages: faulting them in four kilobytes at a time costs
+// more than the sort that fills them. Small arrays come from the ordinary heap.
+void* allocateLarge(std::size_t bytes);
+void freeLarge(void* block, std::size_t bytes) noexcept;
+
+template <typename T>
+struct LargeAllocator {
+    using value_type = T;
+
+    LargeAllocator() = default;
+    template <typename U>
+    LargeAllocator(const LargeAllocator<U>&) noexcept {}
+
+    T* allocate(std::size_t count) { return static_cast<T*>(allocateLarge(count * sizeof(T))); }
+    void deallocate(T* block, std::size_t count) noexcept { freeLarge(block, count * sizeof(T)); }
+
+    template <typename U>
+    bool operator==(const LargeAllocator<U>&) const noexcept {
+        return true;
+    }
+};
+
+template <typename T>
+using LargeVector = std::vector<T, LargeAllocator<T>>;
+
+}  // namespace zup::support::storage
