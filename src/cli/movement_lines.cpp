@@ -1,5 +1,6 @@
 #include "cli/movement_lines.h"
 
+#include "support/storage/record_check.h"
 #include "support/text.h"
 #include "support/text_codec.h"
 
@@ -9,8 +10,17 @@ namespace {
 
 constexpr std::size_t kWriteSize = std::size_t{1} << 16;
 
-void appendDate(std::string& out, support::Date date) {
-    if (!date.isEmpty()) date.appendText(out);
+// A real day stored as "AAAAMMGG" prints as "GG/MM/AAAA" by moving its digits; anything else
+// goes through the date, which refuses a damaged one.
+void appendDate(std::string& out, const support::RecordView& movement, int field) {
+    const std::string_view stored = movement.text(field);
+    if (stored.size() == 8 && stored[0] != ' ' && support::storage::validDate(stored)) {
+        const char text[] = {stored[6], stored[7], '/',       stored[4], stored[5],
+                             '/',       stored[0], stored[1], stored[2], stored[3]};
+        out.append(text, sizeof text);
+        return;
+    }
+    if (const support::Date date = movement.date(field); !date.isEmpty()) date.appendText(out);
 }
 
 void appendText(std::string& out, std::string_view bytes) {
@@ -26,11 +36,11 @@ void MovementLines::add(const support::RecordView& movement) {
                    movement.require("ASSEGNO"), movement.require("NOTE")};
         found_ = true;
     }
-    appendDate(buffer_, movement.date(fields_[0]));
+    appendDate(buffer_, movement, fields_[0]);
     buffer_ += '\t';
     movement.amount(fields_[1]).appendPlainText(buffer_);
     buffer_ += '\t';
-    appendDate(buffer_, movement.date(fields_[2]));
+    appendDate(buffer_, movement, fields_[2]);
     buffer_ += '\t';
     appendText(buffer_, movement.text(fields_[3]));
     buffer_ += '\t';

@@ -74,13 +74,17 @@ std::string cp1252ToUtf8(std::string_view bytes) {
     return out;
 }
 
+// Runs of ASCII, nearly all of a record, are copied whole.
 void appendCp1252AsUtf8(std::string& out, std::string_view bytes) {
-    for (char b : bytes) {
-        if (static_cast<unsigned char>(b) < 0x80)
-            out += b;
-        else
-            appendUtf8(out, decodeByte(static_cast<unsigned char>(b)));
+    std::size_t from = 0;
+    for (std::size_t at = 0; at < bytes.size(); ++at) {
+        const auto b = static_cast<unsigned char>(bytes[at]);
+        if (b < 0x80) continue;
+        out.append(bytes, from, at - from);
+        appendUtf8(out, decodeByte(b));
+        from = at + 1;
     }
+    out.append(bytes, from, bytes.size() - from);
 }
 
 std::string utf8ToCp1252(std::string_view utf8) {

@@ -15,7 +15,12 @@ TEST(Text, TrimmingTakesBlanksOnly) {
     };
     for (const Case& c :
          {Case{"", "", "", ""}, Case{"   ", "", "", ""}, Case{"  a b  ", "a b  ", "  a b", "a b"},
-          Case{"\ta\t", "\ta\t", "\ta\t", "\ta\t"}}) {
+          Case{"\ta\t", "\ta\t", "\ta\t", "\ta\t"},
+          // Padded fields: blanks in whole words and a part word, a text across a word's edge.
+          Case{"a               ", "a               ", "a", "a"},
+          Case{"        x       ", "x       ", "        x", "x"},
+          Case{"1234567 9        ", "1234567 9        ", "1234567 9", "1234567 9"},
+          Case{"                ", "", "", ""}}) {
         EXPECT_EQ(trimLeft(c.text), c.left) << '[' << c.text << ']';
         EXPECT_EQ(trimRight(c.text), c.right) << '[' << c.text << ']';
         EXPECT_EQ(trimmed(c.text), c.both) << '[' << c.text << ']';

@@ -73,6 +73,16 @@ class Table {
         }
         return recordFromFile(recno);
     }
+    // Starts bringing a mapped record into the cache; nothing for any other.
+    void prefetch(std::uint32_t recno) const {
+        const std::uint32_t index = recno - 1;
+        if (index >= mappedRecords_) return;
+        const char* bytes =
+            mapped_ + header_.headerLength + std::size_t{index} * header_.recordLength;
+        for (std::size_t at = 0; at < header_.recordLength; at += 64)
+            __builtin_prefetch(bytes + at);
+        __builtin_prefetch(bytes + header_.recordLength - 1);
+    }
     // Drops what was read, so that other processes' writes are seen.
     void forgetReadAhead() { blocks_.clear(); }
 

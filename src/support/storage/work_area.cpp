@@ -146,6 +146,11 @@ void WorkArea::settle(std::size_t position, int direction) {
         recno_ = order->recnoAt(position);
         positionHint_ = position;
         eof_ = bof_ = false;
+        // An order's records lie anywhere in the file: the one a forward walk reaches a few steps
+        // on is asked for now, so that reading it does not wait on memory.
+        constexpr std::size_t kAhead = 16;
+        if (direction > 0 && position + kAhead < last)
+            table_->prefetch(order->recnoAt(position + kAhead));
     } else if (direction > 0) {
         setEof();
     } else {
