@@ -51,8 +51,8 @@ const std::vector<std::string>& NotesHistory::notes() {
         changed_.erase(std::unique(changed_.begin(), changed_.end()), changed_.end());
         try {
             support::underErrorRule([&] {
-                for (std::uint32_t recno : changed_)
-                    if (!takeIn(recno)) stale_ = true;
+                for (std::size_t i = 0; i < changed_.size() && !stale_; ++i)
+                    stale_ = !takeIn(changed_[i]);
             });
         } catch (const support::AbortSignal&) {
             // What was taken in stays; the rest is looked at again with the next walk.

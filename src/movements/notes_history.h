@@ -61,7 +61,6 @@ class NotesHistory {
 
     support::WorkArea& area_;
     int listener_ = 0;
-    bool built_ = false;
     bool stale_ = true;
     std::vector<std::uint32_t> changed_;
     Walk walk_;

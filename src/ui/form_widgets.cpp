@@ -5,6 +5,7 @@
 #include <QFontDatabase>
 #include <QGroupBox>
 #include <QLabel>
+#include <QListView>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRadioButton>
@@ -14,6 +15,7 @@
 
 #include "support/forms/browse_source.h"
 #include "ui/browse_view.h"
+#include "ui/combo_items_model.h"
 #include "ui/dialog_units.h"
 #include "ui/form_dialog.h"
 #include "ui/icons.h"
@@ -80,6 +82,10 @@ QWidget* createEdit(FormControl& control, QWidget* parent) {
 
 QWidget* createComboBox(FormControl& control, QWidget* parent, const QRect& area) {
     auto* combo = new DropDown(parent);
+    combo->setModel(new ComboItemsModel(combo));
+    // The box's size is the template's: no pass over every item to find the widest.
+    combo->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
+    if (auto* list = qobject_cast<QListView*>(combo->view())) list->setUniformItemSizes(true);
     // The template's rectangle includes the open list; the closed box keeps its own height.
     const int itemHeight = std::max(combo->fontMetrics().height(), 1);
     combo->setMaxVisibleItems(std::max(5, area.height() / itemHeight));
@@ -212,17 +218,8 @@ QWidget* createWidget(FormControl& control, QWidget* parent, const QRect& area,
 }
 
 void showItems(QComboBox* combo, const FormControl& control) {
-    QStringList items;
-    for (const std::string& item : control.items)
-        items << qt(item);
     QSignalBlocker quiet(combo);
-    bool same = combo->count() == items.size();
-    for (int i = 0; same && i < items.size(); ++i)
-        same = combo->itemText(i) == items[i];
-    if (!same) {
-        combo->clear();
-        combo->addItems(items);
-    }
+    static_cast<ComboItemsModel*>(combo->model())->show(control.items, control.itemsChanges);
     if (combo->currentIndex() != control.current) combo->setCurrentIndex(control.current);
     if (combo->isEditable() && combo->currentText() != qt(control.shown))
         combo->setEditText(qt(control.shown));

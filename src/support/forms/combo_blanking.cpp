@@ -7,8 +7,10 @@ namespace zup::support {
 namespace {
 
 void showInSelectedItem(FormControl& combo, const std::string& text) {
-    if (combo.current >= 0 && combo.current < static_cast<int>(combo.items.size()))
+    if (combo.current >= 0 && combo.current < static_cast<int>(combo.items.size())) {
         combo.items[combo.current] = text;
+        ++combo.itemsChanges;
+    }
     combo.shown = text;
     combo.value = text;
 }

@@ -48,22 +48,34 @@ bool takesFocus(const FormControl& control) {
 }
 
 // A combo box shows its value as one of its items; a value the items lack is shown as an
-// extra first item.
+// extra first item. The list changes only when the extra item comes, goes or changes: typing in
+// an editable combo rewrites one item, it does not move the others.
 void placeAmongItems(FormControl& combo) {
     const std::string value = displayText(*combo.layout, combo.value);
-    if (combo.extraItem) combo.items.erase(combo.items.begin());
-    combo.extraItem = false;
+    const std::string_view wanted = trimRight(value);
+    const std::size_t extra = combo.extraItem ? 1 : 0;
     combo.current = -1;
-    for (std::size_t i = 0; i < combo.items.size(); ++i) {
-        if (trimRight(combo.items[i]) == trimRight(value)) {
-            combo.current = static_cast<int>(i);
+    for (std::size_t i = extra; i < combo.items.size(); ++i) {
+        if (trimRight(combo.items[i]) == wanted) {
+            combo.current = static_cast<int>(i - extra);
             break;
         }
     }
-    if (combo.current < 0) {
+    if (combo.current >= 0 && combo.extraItem) {
+        combo.items.erase(combo.items.begin());
+        combo.extraItem = false;
+        ++combo.itemsChanges;
+    } else if (combo.current < 0 && combo.extraItem) {
+        if (combo.items[0] != value) {
+            combo.items[0] = value;
+            ++combo.itemsChanges;
+        }
+        combo.current = 0;
+    } else if (combo.current < 0) {
         combo.items.insert(combo.items.begin(), value);
         combo.extraItem = true;
         combo.current = 0;
+        ++combo.itemsChanges;
     }
     combo.shown =
         combo.kind() == ControlKind::EditableDropDown ? value : combo.items[combo.current];
@@ -142,6 +154,7 @@ void Form::setItems(int id, std::vector<std::string> items) {
     FormControl& combo = control(id);
     combo.items = std::move(items);
     combo.extraItem = false;
+    ++combo.itemsChanges;
     display(combo);
 }
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <memory>
 #include <optional>
 #include <string>
@@ -35,7 +36,10 @@ struct FormControl {
     std::string shown{};  // edit text, selected item, label text
     std::vector<std::string> items{};
     bool extraItem = false;  // items[0] was added to show a value the items lack
-    int current = -1;        // selected item; current browse row
+    // Counts the changes to `items`: a view converts a list of many thousand notes only when it
+    // has changed, not each time the control is shown.
+    std::uint64_t itemsChanges = 0;
+    int current = -1;  // selected item; current browse row
     bool enabled = true;
     bool visible = true;
     bool alarm = false;                      // red background while a failed check is reported
