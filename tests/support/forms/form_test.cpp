@@ -79,6 +79,33 @@ TEST_F(FormInput, OpeningShowsTheValuesAndFocusesTheFirstField) {
     EXPECT_FALSE(form.modified);
 }
 
+// A value the items lack is shown by an extra first item, which the next such value rewrites in
+// place: the other items stay where they are, and the list counts as changed only when it is.
+TEST_F(FormInput, TheExtraItemComesChangesAndGoesWithTheValue) {
+    form.setItems(103, {"Bonifico", "Prelievo"});
+    form.open(view, presenter);
+    const FormControl& combo = form.control(103);
+    struct Step {
+        const char* value;
+        std::vector<std::string> items;
+        int current;
+        bool listChanged;
+    };
+    for (const Step& step : {Step{"Storno", {"Storno", "Bonifico", "Prelievo"}, 0, true},
+                             Step{"Giroconto", {"Giroconto", "Bonifico", "Prelievo"}, 0, true},
+                             Step{"Giroconto", {"Giroconto", "Bonifico", "Prelievo"}, 0, false},
+                             Step{"Prelievo", {"Bonifico", "Prelievo"}, 1, true},
+                             Step{"Bonifico", {"Bonifico", "Prelievo"}, 0, false}}) {
+        const std::uint64_t before = combo.itemsChanges;
+        form.setValue(103, std::string(step.value));
+        form.display(form.control(103));
+        EXPECT_EQ(combo.items, step.items) << step.value;
+        EXPECT_EQ(combo.current, step.current) << step.value;
+        EXPECT_EQ(combo.shown, step.value);
+        EXPECT_EQ(combo.itemsChanges != before, step.listChanged) << step.value;
+    }
+}
+
 TEST_F(FormInput, PresenterMayChooseTheFirstFocus) {
     presenter.focusAtInit = &form.control(106);
     form.open(view, presenter);
