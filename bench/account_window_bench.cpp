@@ -5,7 +5,9 @@
 // ratio to a bare pass over the same file's bytes that sums IMPORTO as cents.
 #include <benchmark/benchmark.h>
 #include <fcntl.h>
+#include <sys/mman.h>
 #include <sys/resource.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -37,12 +39,23 @@ std::string basePath(std::int64_t n) {
     return (folder / ("CONTO" + std::to_string(n))).string();
 }
 
+// The count in a table's header; -1 without one. A run that appends leaves more than it found,
+// and the next run makes its table again.
+std::int64_t recordCount(const std::string& table) {
+    std::FILE* in = std::fopen(table.c_str(), "rb");
+    if (!in) return -1;
+    unsigned char head[8];
+    const bool read = std::fread(head, 1, sizeof head, in) == sizeof head;
+    std::fclose(in);
+    if (!read) return -1;
+    return std::int64_t{head[4]} | std::int64_t{head[5]} << 8 | std::int64_t{head[6]} << 16 |
+           std::int64_t{head[7]} << 24;
+}
+
 // An account made by the program, then filled with n movements written straight to the file.
 void generate(std::int64_t n) {
     const std::string base = basePath(n);
-    if (fs::exists(accounts::tableFile(base)) &&
-        fs::file_size(accounts::tableFile(base)) > static_cast<std::uintmax_t>(n) * kRecordLength)
-        return;
+    if (recordCount(accounts::tableFile(base)) == n) return;
     support::WorkArea* table = accounts::createAccountFiles(base);
     accounts::closeAccountTable(table->alias(), base);
     std::string file;
@@ -71,29 +84,30 @@ void generate(std::int64_t n) {
     std::fclose(out);
 }
 
+// The file mapped and IMPORTO summed as cents, record after record: the least any pass over
+// the movements can cost.
 std::int64_t bareSum(const std::string& path) {
     const int fd = ::open(path.c_str(), O_RDONLY);
-    unsigned char head[12];
-    if (::pread(fd, head, sizeof head, 0) != static_cast<ssize_t>(sizeof head)) return 0;
-    off_t offset = head[8] | (head[9] << 8);
-    std::vector<char> buffer(kRecordLength * 10'000);
-    std::int64_t sum = 0;
-    for (ssize_t got; (got = ::pread(fd, buffer.data(), buffer.size(), offset)) >=
-                      static_cast<ssize_t>(kRecordLength);) {
-        const std::size_t records = static_cast<std::size_t>(got) / kRecordLength;
-        for (std::size_t r = 0; r < records; ++r) {
-            const char* amount = buffer.data() + r * kRecordLength + 9;
-            std::int64_t value = 0;
-            bool negative = false;
-            for (int k = 0; k < 10; ++k) {
-                if (amount[k] == '-') negative = true;
-                if (amount[k] >= '0' && amount[k] <= '9') value = value * 10 + (amount[k] - '0');
-            }
-            sum += negative ? -value : value;
-        }
-        offset += static_cast<off_t>(records * kRecordLength);
-    }
+    struct stat info {};
+    ::fstat(fd, &info);
+    const auto size = static_cast<std::size_t>(info.st_size);
+    void* mapped = ::mmap(nullptr, size, PROT_READ, MAP_PRIVATE, fd, 0);
     ::close(fd);
+    if (mapped == MAP_FAILED) return 0;
+    const auto* bytes = static_cast<const unsigned char*>(mapped);
+    const std::size_t header = bytes[8] | (bytes[9] << 8);
+    std::int64_t sum = 0;
+    for (std::size_t at = header; at + kRecordLength <= size; at += kRecordLength) {
+        const unsigned char* amount = bytes + at + 9;
+        std::int64_t value = 0;
+        bool negative = false;
+        for (int k = 0; k < 10; ++k) {
+            if (amount[k] == '-') negative = true;
+            if (amount[k] >= '0' && amount[k] <= '9') value = value * 10 + (amount[k] - '0');
+        }
+        sum += negative ? -value : value;
+    }
+    ::munmap(mapped, size);
     return sum;
 }
 
