@@ -1,0 +1,67 @@
+#pragma once
+
+#include <cstdint>
+#include <string_view>
+
+#include "support/amount.h"
+#include "support/date.h"
+#include "support/storage/record_view.h"
+#include "support/storage/work_area.h"
+
+namespace zup::reports {
+
+// The fields of a movement the totals and summaries read, by their place in the table.
+struct MovementFields {
+    int date = -1;
+    int amount = -1;
+    int valueDate = -1;
+    int category = -1;
+    int note = -1;
+
+    static MovementFields of(const support::RecordView& record);
+};
+
+// The name a movement is grouped under: its note without trailing blanks, or its category when
+// the note is blank. Stored bytes (Windows-1252); equal bytes, same group.
+std::string_view groupName(const support::RecordView& record, const MovementFields& fields);
+
+// The value date of the first movement in date order, found while the movements go by in any
+// order: the earliest operation date, the lowest record number among equal dates (the date
+// order keeps equal dates in record order).
+class FirstMovement {
+  public:
+    void see(const support::RecordView& record, const MovementFields& fields);
+    // No value without movements.
+    bool found() const { return found_; }
+    support::Date valueDate() const { return valueDate_; }
+
+  private:
+    bool found_ = false;
+    support::Date date_{};
+    std::uint32_t recno_ = 0;
+    support::Date valueDate_{};
+};
+
+// The months that averages divide by: the current month when the first movement's value date
+// lies in the current year, 12 otherwise (and without movements).
+int monthCount(const FirstMovement& first, support::Date today);
+
+// Visits every live movement once. Record order, whatever order the window shows: it is the
+// one the disk reads fastest, and no figure here depends on the order. The shown order comes
+// back on every way out; the record pointer is left to the caller.
+template <typename Visit>
+void forEachMovement(support::WorkArea& area, Visit&& visit) {
+    struct OrderBack {
+        support::WorkArea& area;
+        int order;
+        ~OrderBack() { area.setOrder(order); }
+    } orderBack{area, area.controllingOrder()};
+    area.setOrder(0);
+    area.goTop();
+    if (area.eof()) return;
+    const MovementFields fields = MovementFields::of(area.record());
+    for (; !area.eof(); area.skip())
+        visit(area.record(), fields);
+}
+
+}  // namespace zup::reports
