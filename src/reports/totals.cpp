@@ -20,9 +20,8 @@ void TOTALI(support::WorkArea& area, const std::string& basePath, const WindowPa
 void STAMPA(const std::string& text, const std::string& basePath) {
     const accounts::AccountValues values(accounts::readAccountSettings(basePath));
     const std::string bank = values.bank(), iban = values.iban();
-    const std::string date = support::today().toText();
     MEMOPRT(text, "Totali generali",
-            {[date](const TPrinter&) { return "Data: " + date; },
+            {[](const TPrinter&) { return "Data: " + support::today().toText(); },
              {},
              [bank](const TPrinter&) { return "Banca: " + bank; },
              [iban](const TPrinter&) { return "IBAN:  " + iban; },
