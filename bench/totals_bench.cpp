@@ -17,6 +17,7 @@
 #include "accounts/base_path.h"
 #include "reports/general_totals.h"
 #include "reports/print_platform.h"
+#include "reports/summary_data.h"
 #include "reports/summary_report.h"
 #include "reports/tprinter.h"
 #include "support/clock.h"
@@ -43,6 +44,9 @@ std::string basePath() {
 // An account made by the program, then filled with movements written straight to the file.
 void generate() {
     const std::string base = basePath();
+    if (fs::exists(accounts::tableFile(base)) &&
+        fs::file_size(accounts::tableFile(base)) > kMovements * kRecordLength)
+        return;
     support::WorkArea* table = accounts::createAccountFiles(base);
     accounts::closeAccountTable(table->alias(), base);
     std::string file;
@@ -156,6 +160,15 @@ void TotalsPass(benchmark::State& state) {
         benchmark::DoNotOptimize(reports::sumMovements(account.table(), support::Amount()));
 }
 
+// What a section gathers from the table before it prints anything.
+template <typename Gather>
+void SectionData(benchmark::State& state, Gather gather) {
+    OpenAccount account;
+    const support::Date today = support::today();
+    for (auto _ : state)
+        benchmark::DoNotOptimize(gather(account.table(), today));
+}
+
 using Section = void (*)(reports::SummaryPrint&, support::WorkArea&, support::Date);
 
 // One section into a job of its own, its pages laid out.
@@ -199,6 +212,15 @@ int main(int argc, char** argv) {
         ->Unit(benchmark::kMillisecond);
     benchmark::RegisterBenchmark("RIEP3", SummarySection, reports::RIEP3)
         ->Unit(benchmark::kMillisecond);
+    benchmark::RegisterBenchmark("RIEP1 data", SectionData<decltype(&reports::outgoingRanking)>,
+                                 reports::outgoingRanking)
+        ->Unit(benchmark::kMillisecond);
+    benchmark::RegisterBenchmark("RIEP2 data", SectionData<decltype(&reports::monthlyFlows)>,
+                                 reports::monthlyFlows)
+        ->Unit(benchmark::kMillisecond);
+    benchmark::RegisterBenchmark("RIEP3 data", SectionData<decltype(&reports::monthlyOutgoings)>,
+                                 reports::monthlyOutgoings)
+        ->Unit(benchmark::kMillisecond);
     benchmark::Initialize(&argc, argv);
     RatioReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
@@ -206,11 +228,10 @@ int main(int argc, char** argv) {
     if (t.contains("BareScan")) {
         std::printf("\nRatios of time to the bare scan of the same %lld movements (goal: 2):\n",
                     static_cast<long long>(kMovements));
-        for (const char* name : {"TotalsPass", "RIEP1", "RIEP2", "RIEP3"})
+        for (const char* name :
+             {"TotalsPass", "RIEP1 data", "RIEP1", "RIEP2 data", "RIEP2", "RIEP3 data", "RIEP3"})
             if (t.contains(name))
-                std::printf("  %-10s %.2fx\n", name, t.at(name) / t.at("BareScan"));
+                std::printf("  %-11s %.2fx\n", name, t.at(name) / t.at("BareScan"));
     }
-    fs::current_path(fs::temp_directory_path());
-    fs::remove_all(benchFolder());
     return 0;
 }

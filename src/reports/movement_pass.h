@@ -1,6 +1,8 @@
 #pragma once
 
+#include <compare>
 #include <cstdint>
+#include <string>
 #include <string_view>
 
 #include "support/amount.h"
@@ -21,6 +23,21 @@ struct MovementFields {
     static MovementFields of(const support::RecordView& record);
 };
 
+// A date field's day as year, month and day, read from its stored digits when they make a
+// valid date and decoded like any date field otherwise (a damaged one is reported the same
+// way). The empty date is {0, 0, 0} and comes before every day. A pass over a million movements
+// asks each only for its month and whether today has reached it.
+struct StoredDay {
+    int year = 0;
+    int month = 0;
+    int day = 0;
+
+    static StoredDay of(const support::RecordView& record, int field);
+    static StoredDay of(support::Date date);
+    bool isEmpty() const { return year == 0; }
+    auto operator<=>(const StoredDay&) const = default;
+};
+
 // The name a movement is grouped under: its note without trailing blanks, or its category when
 // the note is blank. Stored bytes (Windows-1252); equal bytes, same group.
 std::string_view groupName(const support::RecordView& record, const MovementFields& fields);
@@ -30,16 +47,16 @@ std::string_view groupName(const support::RecordView& record, const MovementFiel
 // order keeps equal dates in record order).
 class FirstMovement {
   public:
+    // Movements in ascending record order.
     void see(const support::RecordView& record, const MovementFields& fields);
-    // No value without movements.
     bool found() const { return found_; }
-    support::Date valueDate() const { return valueDate_; }
+    int valueYear() const { return valueYear_; }  // 0 for the empty date
 
   private:
     bool found_ = false;
-    support::Date date_{};
-    std::uint32_t recno_ = 0;
-    support::Date valueDate_{};
+    // Stored dates compare as their days do, the empty date (blanks) first.
+    std::string date_;
+    int valueYear_ = 0;
 };
 
 // The months that averages divide by: the current month when the first movement's value date

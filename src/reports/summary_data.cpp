@@ -1,82 +1,60 @@
 #include "reports/summary_data.h"
 
 #include <algorithm>
-#include <functional>
 #include <string_view>
-#include <unordered_map>
 
+#include "reports/group_index.h"
 #include "reports/movement_pass.h"
 
 namespace zup::reports {
 
 namespace {
 
-// Group names looked up by their bytes without building a string for every movement: an
-// account of a year may hold a hundred thousand distinct notes.
-struct NameHash {
-    using is_transparent = void;
-    std::size_t operator()(std::string_view name) const {
-        return std::hash<std::string_view>()(name);
-    }
-};
-using NameIndex = std::unordered_map<std::string, std::size_t, NameHash, std::equal_to<>>;
-
-// The index of `name` in `list`, appended with `make` when it is not there yet.
-template <typename Entry, typename Make>
-Entry& entryNamed(NameIndex& index, std::vector<Entry>& list, std::string_view name, Make&& make) {
-    auto found = index.find(name);
-    if (found == index.end()) {
-        found = index.emplace(std::string(name), list.size()).first;
-        list.push_back(make());
-    }
-    return list[found->second];
-}
-
-bool reached(support::Date valueDate, support::Date today) {
-    return !(today < valueDate);
-}
-
-bool sameMonth(support::Date a, support::Date b) {
-    return a.year() == b.year() && a.month() == b.month();
+bool sameMonth(const StoredDay& a, const StoredDay& b) {
+    return a.year == b.year && a.month == b.month;
 }
 
 }  // namespace
 
 OutgoingRanking outgoingRanking(support::WorkArea& area, support::Date today) {
+    const StoredDay now = StoredDay::of(today);
     OutgoingRanking ranking;
     FirstMovement first;
-    NameIndex index;
+    GroupIndex index;
+    std::vector<OutgoingGroup>& groups = ranking.groups;
     forEachMovement(area, [&](const support::RecordView& record, const MovementFields& fields) {
         first.see(record, fields);
         const support::Amount amount = record.amount(fields.amount);
         if (!amount.isNegative()) return;
-        const support::Date valueDate = record.date(fields.valueDate);
-        if (!reached(valueDate, today)) return;
-        const std::string_view name = groupName(record, fields);
-        OutgoingGroup& group = entryNamed(index, ranking.groups, name,
-                                          [&] { return OutgoingGroup{.name = std::string(name)}; });
+        const StoredDay valueDate = StoredDay::of(record, fields.valueDate);
+        if (now < valueDate) return;
+        const std::size_t number = index.number(groupName(record, fields));
+        if (number == groups.size()) groups.emplace_back();
+        OutgoingGroup& group = groups[number];
         group.total -= amount;
-        if (sameMonth(valueDate, today)) group.currentMonth -= amount;
+        if (sameMonth(valueDate, now)) group.currentMonth -= amount;
         ++group.count;
     });
+    for (std::size_t number = 0; number < groups.size(); ++number)
+        groups[number].name = index.name(number);
     ranking.monthCount = monthCount(first, today);
-    std::sort(ranking.groups.begin(), ranking.groups.end(),
-              [](const OutgoingGroup& a, const OutgoingGroup& b) {
-                  if (a.total != b.total) return a.total > b.total;
-                  return a.name < b.name;
-              });
+    std::sort(groups.begin(), groups.end(), [](const OutgoingGroup& a, const OutgoingGroup& b) {
+        if (a.total != b.total) return a.total > b.total;
+        return a.name < b.name;
+    });
     return ranking;
 }
 
 MonthlyFlows monthlyFlows(support::WorkArea& area, support::Date today) {
+    const StoredDay now = StoredDay::of(today);
     MonthlyFlows flows;
     FirstMovement first;
     forEachMovement(area, [&](const support::RecordView& record, const MovementFields& fields) {
         first.see(record, fields);
-        const support::Date valueDate = record.date(fields.valueDate);
+        const StoredDay valueDate = StoredDay::of(record, fields.valueDate);
         // A movement without value date has no month to count in.
-        if (valueDate.isEmpty() || !reached(valueDate, today)) return;
-        const auto month = static_cast<std::size_t>(valueDate.month() - 1);
+        if (valueDate.isEmpty() || now < valueDate) return;
+        const auto month = static_cast<std::size_t>(valueDate.month - 1);
         const support::Amount amount = record.amount(fields.amount);
         if (amount > support::Amount())
             flows.inflows[month] += amount;
@@ -88,19 +66,23 @@ MonthlyFlows monthlyFlows(support::WorkArea& area, support::Date today) {
 }
 
 std::vector<MonthlyOutgoing> monthlyOutgoings(support::WorkArea& area, support::Date today) {
+    const StoredDay now = StoredDay::of(today);
     std::vector<MonthlyOutgoing> entries;
-    std::array<NameIndex, 13> months;  // 0: the empty value date
+    GroupIndex index;  // of the month's number as one byte, then the group name
+    std::string key;
     forEachMovement(area, [&](const support::RecordView& record, const MovementFields& fields) {
         const support::Amount amount = record.amount(fields.amount);
         if (!amount.isNegative()) return;
-        const support::Date valueDate = record.date(fields.valueDate);
-        if (!reached(valueDate, today)) return;
-        const int month = valueDate.month();
-        const std::string_view name = groupName(record, fields);
-        entryNamed(months[static_cast<std::size_t>(month)], entries, name, [&] {
-            return MonthlyOutgoing{.month = month, .name = std::string(name)};
-        }).amount -= amount;
+        const StoredDay valueDate = StoredDay::of(record, fields.valueDate);
+        if (now < valueDate) return;
+        key.assign(1, static_cast<char>(valueDate.month));
+        key += groupName(record, fields);
+        const std::size_t number = index.number(key);
+        if (number == entries.size()) entries.push_back({.month = valueDate.month});
+        entries[number].amount -= amount;
     });
+    for (std::size_t number = 0; number < entries.size(); ++number)
+        entries[number].name = index.name(number).substr(1);
     std::sort(entries.begin(), entries.end(),
               [](const MonthlyOutgoing& a, const MonthlyOutgoing& b) {
                   if (a.month != b.month) return a.month < b.month;

@@ -17,7 +17,7 @@ namespace zup::reports {
 
 // The outgoings of one group: outflows as positive figures.
 struct OutgoingGroup {
-    std::string name;
+    std::string name{};
     support::Amount total{};
     support::Amount currentMonth{};  // value date in the current month of the current year
     std::int64_t count = 0;
@@ -40,7 +40,7 @@ MonthlyFlows monthlyFlows(support::WorkArea& area, support::Date today);
 // The outgoings of one group in one month, a positive figure.
 struct MonthlyOutgoing {
     int month = 0;
-    std::string name;
+    std::string name{};
     support::Amount amount{};
 };
 // By month, then largest amount first; equal amounts of a month by name.
