@@ -42,12 +42,11 @@ struct StoredDay {
 // the note is blank. Stored bytes (Windows-1252); equal bytes, same group.
 std::string_view groupName(const support::RecordView& record, const MovementFields& fields);
 
-// The value date of the first movement in date order, found while the movements go by in any
-// order: the earliest operation date, the lowest record number among equal dates (the date
+// The value date's year of the first movement in date order, found while the movements go by
+// in record order: the earliest operation date, the first record among equal dates (the date
 // order keeps equal dates in record order).
 class FirstMovement {
   public:
-    // Movements in ascending record order.
     void see(const support::RecordView& record, const MovementFields& fields);
     bool found() const { return found_; }
     int valueYear() const { return valueYear_; }  // 0 for the empty date
