@@ -9,6 +9,7 @@
 #include "movements/cheque_books.h"
 #include "movements/movement_entry.h"
 #include "reports/balance.h"
+#include "reports/totals.h"
 #include "support/message_service.h"
 #include "support/storage/error_rule.h"
 #include "support/storage/errors.h"
@@ -56,8 +57,13 @@ Shell::Shell(MainWindow& window) : window_(window) {
     connect(&window, &MainWindow::chequeBooksRequested, this, [this](AccountWindow* account) {
         run([account] { movements::LIBRETTI(account->basePath()); });
     });
-    for (auto signal : {&MainWindow::searchRequested, &MainWindow::totalsRequested,
-                        &MainWindow::issuedChequesRequested})
+    connect(&window, &MainWindow::totalsRequested, this, [this](AccountWindow* account) {
+        run([account] {
+            reports::TOTALI(account->table(), account->basePath(),
+                            [account](bool suspended) { account->setUpdatesEnabled(!suspended); });
+        });
+    });
+    for (auto signal : {&MainWindow::searchRequested, &MainWindow::issuedChequesRequested})
         connect(&window, signal, this, &Shell::notYetAvailable);
     connect(&window, &MainWindow::categoriesRequested, this, [this] { run(movements::CAUSALI); });
 }

@@ -11,6 +11,7 @@
 #include "cli/console_port.h"
 #include "cli/movement_command.h"
 #include "cli/print_balance_command.h"
+#include "cli/totals_command.h"
 #include "movements/business_calendar.h"
 #include "movements/value_date.h"
 #include "support/calendar_names.h"
@@ -87,9 +88,14 @@ int holidayCommand(const Arguments& args) {
 // Reports are laid out and written by the program's own printing code; the renderer it needs
 // is loaded by the command itself, so that no other command pays for it.
 int printCommand(const Arguments& args) {
-    if (args.empty() || args[0] != "saldo") return -1;
+    if (args.empty()) return -1;
+    int (*print)(const Arguments&) = nullptr;
+    if (args[0] == "saldo") print = zup::cli::printBalanceCommand;
+    if (args[0] == "totali") print = zup::cli::printTotalsCommand;
+    if (args[0] == "riepilogo") print = zup::cli::printSummaryCommand;
+    if (!print) return -1;
     zup::cli::ConsolePort port;
-    return zup::cli::printBalanceCommand({args.begin() + 1, args.end()});
+    return print({args.begin() + 1, args.end()});
 }
 
 const Command kCommands[] = {
@@ -110,8 +116,13 @@ const Command kCommands[] = {
      "Aggiunge un movimento come lo registra la finestra \"Nuovo movimento\": importo positivo "
      "all'italiana (1.234,50), segno e valuta dalla causale. Stampa il movimento come elenco.",
      zup::cli::movementCommand},
-    {"stampa", "stampa saldo FILE --pdf FILE.pdf [--password P]",
-     "Scrive il prospetto del saldo in un file PDF.", printCommand},
+    {"totali", "totali FILE [--password P]",
+     "Stampa i totali generali del conto come li mostra la finestra \"Totali generali\".",
+     zup::cli::totalsCommand},
+    {"stampa", "stampa saldo|totali|riepilogo FILE --pdf FILE.pdf [--password P]",
+     "Scrive in un file PDF il prospetto del saldo, i totali generali o il riepilogo (uscite "
+     "per causale, riepilogo mensile, dettaglio uscite).",
+     printCommand},
     {"valuta", "valuta GG/MM/AAAA GIORNI",
      "Calcola la data valuta spostando la data di GIORNI giorni lavorativi (da -99 a 999).",
      valueDateCommand},

@@ -8,6 +8,7 @@
 #include <QKeyEvent>
 #include <QMdiArea>
 #include <QMdiSubWindow>
+#include <QPlainTextEdit>
 #include <QPointer>
 #include <QPushButton>
 #include <QWindow>
@@ -193,6 +194,43 @@ TEST_F(MainWindowTest, PrintingFromTheBalanceDialogKeepsItOpenAndGivesTheWindows
     EXPECT_TRUE(balance.isNull());
     EXPECT_EQ(QApplication::activeModalWidget(), nullptr);
     EXPECT_FALSE(watch.blocked());
+}
+
+// Alt+T: the totals of the account in their dialog; the summary goes to the preview with the
+// account window's painting held off, and the dialog is there again afterwards.
+TEST_F(MainWindowTest, TheTotalsDialogPrintsTheSummaryAndStaysOpen) {
+    ui::installPrintPlatform();
+    app::AccountWindow* account = openAccount("casa", {{1, 10000}, {2, -4000}});
+    ASSERT_NE(account, nullptr);
+    ASSERT_TRUE(zup::testing::showActive(*window_));
+    account->list()->setCurrentRow(0);
+    port_.realDialogs = true;
+    std::string text;
+    QString pages;
+    bool paintingHeld = false;
+    bool backAfterPreview = false;
+    zup::testing::whenModalShows<ui::FormDialog>([&](ui::FormDialog* dialog) {
+        text = static_cast<QPlainTextEdit*>(dialog->widgetFor(101))->toPlainText().toStdString();
+        zup::testing::whenWindowShows<ui::PreviewWindow>([&](ui::PreviewWindow* preview) {
+            pages = preview->pageIndicator();
+            paintingHeld = !account->updatesEnabled();
+            preview->command("EXIT")->trigger();
+        });
+        static_cast<QPushButton*>(dialog->widgetFor(203))->click();  // "Stampa &riepilogo"
+        backAfterPreview = dialog->isVisible();
+        zup::testing::whenModalShows<ui::FormDialog>([](ui::FormDialog* again) {
+            static_cast<QPushButton*>(again->widgetFor(201))->click();  // "&Chiudi"
+        });
+    });
+    QTest::keyClick(account->list(), Qt::Key_T, Qt::AltModifier);
+    EXPECT_NE(text.find("Totale operazioni:                        2\n"), std::string::npos)
+        << text;
+    EXPECT_EQ(pages.toStdString(), "Pagina: 1 di 3");
+    EXPECT_TRUE(paintingHeld);
+    EXPECT_TRUE(backAfterPreview);
+    EXPECT_TRUE(account->updatesEnabled());
+    EXPECT_EQ(account->table().recno(), 1u);
+    EXPECT_EQ(QApplication::activeModalWidget(), nullptr);
 }
 
 TEST_F(MainWindowTest, ARowThatCannotBeReadIsReportedAndTheWindowCloses) {

@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Damaged movement tables, and tables whose fields cannot hold a movement: elenco, saldo,
-# movimento and stampa refuse each one alike, with the same message, and none of them changes
-# it. Tables another writer lays out otherwise but that hold a movement work as ours do.
+# movimento, totali and stampa refuse each one alike, with the same message, and none of them
+# changes it. Tables another writer lays out otherwise but that hold a movement work as ours do.
 set -uo pipefail
 here="$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)"
 cli="$1"
@@ -62,8 +62,12 @@ refuse() {
   expect 1 "$refused" "" -- saldo BAD.DBF
   expect 1 "$refused" "" -- movimento BAD.DBF --data 02/12/2024 --importo 5 \
     --causale "Prelievo bancomat"
-  expect 1 "$refused
-PDF non creato: bad.pdf" "" -- stampa saldo BAD.DBF --pdf bad.pdf
+  expect 1 "$refused" "" -- totali BAD.DBF
+  local report
+  for report in saldo totali riepilogo; do
+    expect 1 "$refused
+PDF non creato: bad.pdf" "" -- stampa "$report" BAD.DBF --pdf bad.pdf
+  done
   [ "$(md5sum BAD.DBF BAD.CFG)" = "$before" ] || fail "$1: a refusal changed the table"
   [ ! -e BAD.NTX ] && [ ! -e bad.pdf ] || fail "$1: a refusal left a file behind"
 }

@@ -31,7 +31,7 @@ cp "$scratch/prefix/share/zup/CAUSALI.DBF" .
 expect 0 "" "02/03/2026${T}1234.50${T}02/03/2026${T}Accredito stipendio${T}${T}" -- \
   movimento CASA.DBF --data 02/03/2026 --importo 1.234,50 --causale "Accredito stipendio"
 expect 0 "" "1.234,50" -- saldo CASA.DBF
-for command in "festivo 25/12/2026" "saldo CASA.DBF" "elenco CASA.DBF"; do
+for command in "festivo 25/12/2026" "saldo CASA.DBF" "elenco CASA.DBF" "totali CASA.DBF"; do
   # shellcheck disable=SC2086
   [ "$(qt_loaded $command)" = 0 ] || fail "zup-cli $command loads Qt"
 done

@@ -41,11 +41,18 @@ void SampleAccount::setSettings(support::Amount carried, const std::string& bank
 }
 
 void SampleAccount::addMovement(support::Date date, std::int64_t cents, support::Date valueDate) {
+    addMovement(date, cents, valueDate, {}, {});
+}
+
+void SampleAccount::addMovement(support::Date date, std::int64_t cents, support::Date valueDate,
+                                const std::string& category, const std::string& note) {
     support::DBAPP();
     support::WorkArea& area = *table_;
     area.setDate("DATA", date);
     area.setAmount("IMPORTO", support::Amount::fromCents(cents));
     area.setDate("VALUTA", valueDate);
+    area.setText("CAUSALE", support::utf8ToCp1252(category));
+    area.setText("NOTE", support::utf8ToCp1252(note));
     area.commit();
     area.unlock();
 }

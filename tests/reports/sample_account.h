@@ -23,6 +23,9 @@ class SampleAccount {
 
     void setSettings(support::Amount carried, const std::string& bank, const std::string& iban);
     void addMovement(support::Date date, std::int64_t cents, support::Date valueDate);
+    // With a category and a note (UTF-8).
+    void addMovement(support::Date date, std::int64_t cents, support::Date valueDate,
+                     const std::string& category, const std::string& note = {});
     // Closes the table, as the program leaves an account that is not open.
     void close();
 

@@ -20,6 +20,7 @@
 #include "movements/cheque_books.h"
 #include "movements/movement_form.h"
 #include "reports/balance_form.h"
+#include "reports/totals_form.h"
 #include "support/forms/about_form.h"
 #include "support/forms/form.h"
 #include "support/forms/form_presenter.h"
@@ -51,6 +52,7 @@ const std::vector<FormCase>& formCases() {
     static const std::vector<FormCase> cases = {
         {"INFOS", [] { return aboutForm(); }, {}},
         {"SALDO", [] { return zup::reports::balanceForm(); }, {{101, "-8.888.888,88"}}},
+        {"TOTALI", [] { return zup::reports::totalsForm(); }, {}},
         {"PASSWD", [] { return zup::accounts::passwordForm(); }, {{101, "SEGRETO123"}}},
         {"PASSWD2", [] { return zup::accounts::passwordRepeatForm(); }, {{101, "SEGRETO123"}}},
         {"PARAMETRI", [] { return zup::accounts::parametersForm(); }, {{101, "-8.888.888,88"}}},

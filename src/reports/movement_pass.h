@@ -1,0 +1,83 @@
+#pragma once
+
+#include <compare>
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+#include "support/amount.h"
+#include "support/date.h"
+#include "support/storage/record_view.h"
+#include "support/storage/work_area.h"
+
+namespace zup::reports {
+
+// The fields of a movement the totals and summaries read, by their place in the table.
+struct MovementFields {
+    int date = -1;
+    int amount = -1;
+    int valueDate = -1;
+    int category = -1;
+    int note = -1;
+
+    static MovementFields of(const support::RecordView& record);
+};
+
+// A date field's day as year, month and day, read from its stored digits when they make a
+// valid date and decoded like any date field otherwise (a damaged one is reported the same
+// way). The empty date is {0, 0, 0} and comes before every day. A pass over a million movements
+// asks each only for its month and whether today has reached it.
+struct StoredDay {
+    int year = 0;
+    int month = 0;
+    int day = 0;
+
+    static StoredDay of(const support::RecordView& record, int field);
+    static StoredDay of(support::Date date);
+    bool isEmpty() const { return year == 0; }
+    auto operator<=>(const StoredDay&) const = default;
+};
+
+// The name a movement is grouped under: its note without trailing blanks, or its category when
+// the note is blank. Stored bytes (Windows-1252); equal bytes, same group.
+std::string_view groupName(const support::RecordView& record, const MovementFields& fields);
+
+// The value date's year of the first movement in date order, found while the movements go by
+// in record order: the earliest operation date, the first record among equal dates (the date
+// order keeps equal dates in record order).
+class FirstMovement {
+  public:
+    void see(const support::RecordView& record, const MovementFields& fields);
+    bool found() const { return found_; }
+    int valueYear() const { return valueYear_; }  // 0 for the empty date
+
+  private:
+    bool found_ = false;
+    // Stored dates compare as their days do, the empty date (blanks) first.
+    std::string date_;
+    int valueYear_ = 0;
+};
+
+// The months that averages divide by: the current month when the first movement's value date
+// lies in the current year, 12 otherwise (and without movements).
+int monthCount(const FirstMovement& first, support::Date today);
+
+// Visits every live movement once. Record order, whatever order the window shows: it is the
+// one the disk reads fastest, and no figure here depends on the order. The shown order comes
+// back on every way out; the record pointer is left to the caller.
+template <typename Visit>
+void forEachMovement(support::WorkArea& area, Visit&& visit) {
+    struct OrderBack {
+        support::WorkArea& area;
+        int order;
+        ~OrderBack() { area.setOrder(order); }
+    } orderBack{area, area.controllingOrder()};
+    area.setOrder(0);
+    area.goTop();
+    if (area.eof()) return;
+    const MovementFields fields = MovementFields::of(area.record());
+    for (; !area.eof(); area.skip())
+        visit(area.record(), fields);
+}
+
+}  // namespace zup::reports
