@@ -7,8 +7,10 @@
 #include "app/main_window.h"
 #include "movements/category_table.h"
 #include "movements/cheque_books.h"
+#include "movements/cheque_register_form.h"
 #include "movements/movement_entry.h"
 #include "reports/balance.h"
+#include "reports/search_form.h"
 #include "support/message_service.h"
 #include "support/storage/error_rule.h"
 #include "support/storage/errors.h"
@@ -56,9 +58,13 @@ Shell::Shell(MainWindow& window) : window_(window) {
     connect(&window, &MainWindow::chequeBooksRequested, this, [this](AccountWindow* account) {
         run([account] { movements::LIBRETTI(account->basePath()); });
     });
-    for (auto signal : {&MainWindow::searchRequested, &MainWindow::totalsRequested,
-                        &MainWindow::issuedChequesRequested})
-        connect(&window, signal, this, &Shell::notYetAvailable);
+    connect(&window, &MainWindow::searchRequested, this, [this](AccountWindow* account) {
+        run([account] { reports::RICERCA(account->table(), account->basePath(), account); });
+    });
+    connect(&window, &MainWindow::issuedChequesRequested, this, [this](AccountWindow* account) {
+        run([account] { movements::ASSEGNI(account->table(), account->basePath(), account); });
+    });
+    connect(&window, &MainWindow::totalsRequested, this, &Shell::notYetAvailable);
     connect(&window, &MainWindow::categoriesRequested, this, [this] { run(movements::CAUSALI); });
 }
 
