@@ -8,9 +8,11 @@
 #include <vector>
 
 #include "cli/account_commands_cli.h"
+#include "cli/cheque_register_command.h"
 #include "cli/console_port.h"
 #include "cli/movement_command.h"
 #include "cli/print_balance_command.h"
+#include "cli/search_command.h"
 #include "movements/business_calendar.h"
 #include "movements/value_date.h"
 #include "support/calendar_names.h"
@@ -87,9 +89,13 @@ int holidayCommand(const Arguments& args) {
 // Reports are laid out and written by the program's own printing code; the renderer it needs
 // is loaded by the command itself, so that no other command pays for it.
 int printCommand(const Arguments& args) {
-    if (args.empty() || args[0] != "saldo") return -1;
+    if (args.empty()) return -1;
+    const Arguments rest(args.begin() + 1, args.end());
     zup::cli::ConsolePort port;
-    return zup::cli::printBalanceCommand({args.begin() + 1, args.end()});
+    if (args[0] == "saldo") return zup::cli::printBalanceCommand(rest);
+    if (args[0] == "ricerca") return zup::cli::printSearchCommand(rest);
+    if (args[0] == "assegni") return zup::cli::printChequeRegisterCommand(rest);
+    return -1;
 }
 
 const Command kCommands[] = {
@@ -110,8 +116,22 @@ const Command kCommands[] = {
      "Aggiunge un movimento come lo registra la finestra \"Nuovo movimento\": importo positivo "
      "all'italiana (1.234,50), segno e valuta dalla causale. Stampa il movimento come elenco.",
      zup::cli::movementCommand},
-    {"stampa", "stampa saldo FILE --pdf FILE.pdf [--password P]",
-     "Scrive il prospetto del saldo in un file PDF.", printCommand},
+    {"ricerca",
+     "ricerca FILE [--dal GG/MM/AAAA] [--al GG/MM/AAAA] [--valuta-dal GG/MM/AAAA] "
+     "[--valuta-al GG/MM/AAAA] [--causale NOME] [--note TESTO] [--password P]",
+     "Cerca i movimenti come la finestra \"Ricerca movimenti\" e ne stampa il risultato come lo "
+     "mostra (120 colonne, con il totale): date comprese, causale intera, testo delle note "
+     "ovunque, maiuscole e minuscole indifferenti. Senza criteri elenca tutti i movimenti.",
+     zup::cli::searchCommand},
+    {"assegni", "assegni FILE [--password P]",
+     "Stampa il registro degli assegni emessi come lo mostra la finestra \"Assegni emessi\" "
+     "(93 colonne, in ordine di data).",
+     zup::cli::chequeRegisterCommand},
+    {"stampa",
+     "stampa saldo|ricerca|assegni FILE [CRITERI DI RICERCA] --pdf FILE.pdf [--password P]",
+     "Scrive in un file PDF la stampa del prospetto del saldo, del risultato di una ricerca "
+     "(con i criteri di \"ricerca\", pagine orizzontali) o del registro degli assegni emessi.",
+     printCommand},
     {"valuta", "valuta GG/MM/AAAA GIORNI",
      "Calcola la data valuta spostando la data di GIORNI giorni lavorativi (da -99 a 999).",
      valueDateCommand},
