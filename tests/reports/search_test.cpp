@@ -172,6 +172,8 @@ TEST_F(Search, TheTableKeepsItsOrderAndRecordAndTheWindowDrawsOnlyWithoutTheView
     ASSERT_GT(order, 0);
     const std::vector<std::uint32_t> listed = walk();
     table().goTo(3);
+    // As in an area that never had a view: nothing remembered to go back to.
+    rememberedOrder(table().number()) = std::nullopt;
     WatchedWindow window(table());
     ASSERT_TRUE(searchMovements(table(), account.base(), {.note = "spesa"}, &window));
     EXPECT_EQ(window.events, (std::vector<std::string>{"suspend", "resume with view"}));
