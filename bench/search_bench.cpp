@@ -19,6 +19,7 @@
 #include "movements/cheque_register.h"
 #include "reports/search.h"
 #include "support/storage/work_areas.h"
+#include "support/user_port.h"
 
 namespace {
 
@@ -103,6 +104,12 @@ const Case& caseOf(std::int64_t index) {
          "20240607",
          "ASSEGNO EMESSO",
          ""},
+        {"nothing (from after to)",
+         {.from = *support::Date::fromYmd(2024, 6, 7), .to = *support::Date::fromYmd(2024, 6, 1)},
+         "20240607",
+         "20240601",
+         "",
+         ""},
     };
     return cases[index];
 }
@@ -166,6 +173,35 @@ std::pair<std::int64_t, std::int64_t> bareScan(const std::string& path, const Ca
     return {count, sum};
 }
 
+// Nobody to show anything to: the wait window of the view is drawn nowhere.
+class QuietPort : public support::UserPort {
+  public:
+    QuietPort() { support::setUserPort(this); }
+    ~QuietPort() override { support::setUserPort(nullptr); }
+    bool showMessage(support::MessageKind, const std::string&, const std::string& text) override {
+        std::fprintf(stderr, "%s\n", text.c_str());
+        return false;
+    }
+    void beep(int, int) override {}
+    void openWaitWindow(const support::WaitWindowRequest&) override {}
+    void setWaitText(const std::string&) override {}
+    void setWaitProgress(int) override {}
+    void setWaitPage(int) override {}
+    void closeWaitWindow() override {}
+    int runForm(support::Form&, support::FormPresenter&) override { return 2; }
+    void processEvents() override {}
+    void waitForEvents() override {}
+    void disableActiveWindow() override {}
+    void enableDisabledWindow() override {}
+    std::optional<std::string> askOpenFileName(const support::FileDialogRequest&) override {
+        return std::nullopt;
+    }
+    std::optional<std::string> askSaveFileName(const support::FileDialogRequest&) override {
+        return std::nullopt;
+    }
+    bool openUrl(const std::string&) override { return false; }
+};
+
 // The account window's table, open for the whole benchmark.
 class OpenAccount {
   public:
@@ -179,6 +215,7 @@ class OpenAccount {
     support::WorkArea& table() const { return *table_; }
 
   private:
+    QuietPort port_;
     std::string base_;
     support::WorkArea* table_ = nullptr;
 };
@@ -236,7 +273,7 @@ void BM_BareScanCheques(benchmark::State& state) {
 
 }  // namespace
 
-BENCHMARK(BM_BareScan)->DenseRange(0, 2)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_Search)->DenseRange(0, 2)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_BareScan)->DenseRange(0, 3)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Search)->DenseRange(0, 3)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_BareScanCheques)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ChequeRegister)->Unit(benchmark::kMillisecond);

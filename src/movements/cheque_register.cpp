@@ -13,7 +13,7 @@ namespace {
 constexpr std::string_view kGap = "  ";
 using reports::kLineBreak;
 
-class RegisterText {
+class RegisterText : public reports::ViewReader {
   public:
     explicit RegisterText(const support::WorkArea& area)
         : text_(std::string(kRegisterHeading) + std::string(kLineBreak) +
@@ -24,14 +24,18 @@ class RegisterText {
           cheque_(area.fieldIndex("ASSEGNO")),
           note_(area.fieldIndex("NOTE")) {}
 
-    void add(const support::RecordView& record) {
-        reports::appendShownDate(text_, record.date(date_));
+    void start(std::size_t count) override {
+        text_.reserve(text_.size() + count * (kRegisterWidth + kLineBreak.size()));
+    }
+
+    void add(const support::RecordView& record) override {
+        reports::appendShownDate(text_, record.text(date_));
         text_ += kGap;
         // Written from the account, a cheque is money out: shown as the positive sum it was
         // written for.
         text_ += support::ENSTR(support::Numeric(-record.amount(amount_)));
         text_ += kGap;
-        reports::appendShownDate(text_, record.date(valueDate_));
+        reports::appendShownDate(text_, record.text(valueDate_));
         text_ += kGap;
         support::appendCp1252AsUtf8(text_, record.text(cheque_));
         text_ += kGap;
@@ -63,8 +67,7 @@ std::optional<ChequeRegister> chequeRegister(support::WorkArea& area, const std:
                                              support::DrawnWindow* window) {
     RegisterText text(area);
     const auto heading =
-        reports::walkView(area, basePath, issuedChequeCondition(area), window,
-                          [&](const support::RecordView& record) { text.add(record); });
+        reports::walkView(area, basePath, issuedChequeCondition(area), window, text);
     if (!heading) return std::nullopt;
     return ChequeRegister{text.finish(), heading->bank, heading->iban};
 }

@@ -11,11 +11,16 @@ std::string_view withoutHeading(std::string_view text) {
     return text;
 }
 
-void appendShownDate(std::string& out, support::Date date) {
-    if (date.isEmpty())
+void appendShownDate(std::string& out, std::string_view stored) {
+    // Blanks, or NULs as other programs leave them, are the empty date.
+    if (stored.size() != 8 ||
+        stored.find_first_not_of(std::string_view(" \0", 2)) == std::string_view::npos) {
         out.append(10, ' ');
-    else
-        date.appendText(out);
+        return;
+    }
+    out.append(stored.substr(6, 2)).append(1, '/');
+    out.append(stored.substr(4, 2)).append(1, '/');
+    out.append(stored.substr(0, 4));
 }
 
 }  // namespace zup::reports

@@ -30,11 +30,16 @@ SearchText::SearchText(const support::WorkArea& area)
     amountDecimals_ = field.decimals;
 }
 
+void SearchText::start(std::size_t count) {
+    // The heading, the lines, the closing rule and the total, without growing on the way.
+    text_.reserve(text_.size() + (count + 2) * (kSearchWidth + kLineBreak.size()));
+}
+
 void SearchText::add(const support::RecordView& record) {
     const support::Amount amount = record.amount(amount_);
     total_ += amount;
     ++count_;
-    appendShownDate(text_, record.date(date_));
+    appendShownDate(text_, record.text(date_));
     text_ += kGap;
     // A field's own value keeps the field's narrower picture; the total, a computed figure,
     // gets one digit more and so stands one character wider.
@@ -42,7 +47,7 @@ void SearchText::add(const support::RecordView& record) {
     text_ += kGap;
     support::appendCp1252AsUtf8(text_, record.text(category_));
     text_ += kGap;
-    appendShownDate(text_, record.date(valueDate_));
+    appendShownDate(text_, record.text(valueDate_));
     text_ += kGap;
     support::appendCp1252AsUtf8(text_, record.text(cheque_));
     text_ += kGap;

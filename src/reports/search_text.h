@@ -4,6 +4,7 @@
 #include <string_view>
 
 #include "reports/report_lines.h"
+#include "reports/view_walk.h"
 #include "support/amount.h"
 #include "support/storage/record_view.h"
 #include "support/storage/work_area.h"
@@ -19,12 +20,13 @@ inline constexpr std::string_view kSearchHeading =
 inline constexpr std::size_t kSearchWidth = 120;
 
 // Builds the text line by line; the area's field positions are looked up once.
-class SearchText {
+class SearchText : public ViewReader {
   public:
     explicit SearchText(const support::WorkArea& area);
 
+    void start(std::size_t count) override;
     // The movement's line, its amount added to the total.
-    void add(const support::RecordView& record);
+    void add(const support::RecordView& record) override;
     // The closing rule and the total line (no line break after it); the text is then complete.
     std::string finish();
     std::size_t count() const { return count_; }

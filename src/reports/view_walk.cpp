@@ -22,9 +22,9 @@ bool underRule(Body&& body) {
 
 }  // namespace
 
-std::optional<AccountHeading> walkView(
-    support::WorkArea& area, const std::string& basePath, const support::RecordPredicate& condition,
-    support::DrawnWindow* window, const std::function<void(const support::RecordView&)>& visit) {
+std::optional<AccountHeading> walkView(support::WorkArea& area, const std::string& basePath,
+                                       const support::RecordPredicate& condition,
+                                       support::DrawnWindow* window, ViewReader& reader) {
     const std::uint32_t remembered = area.recno();
     if (!support::ISREADY(support::driveOf(basePath))) return std::nullopt;
     AccountHeading heading;
@@ -41,8 +41,9 @@ std::optional<AccountHeading> walkView(
     }
     drawing.resume();
     const bool walked = underRule([&] {
+        reader.start(area.keyCount());
         for (area.goTop(); !area.eof(); area.skip())
-            visit(area.record());
+            reader.add(area.record());
     });
     support::DBCLEARVIEW(area);
     area.goTo(remembered);
