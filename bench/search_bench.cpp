@@ -1,8 +1,8 @@
 // The search and the issued-cheque register on an account of a million movements, through the
 // program's own code (settings read, view set and cleared, result text built), against a bare
 // scan of the same table that applies the same criteria to the bytes of each record and adds up
-// the amounts it selects. Both run in one process, in turns: the ratio of their times is the
-// figure (the target is a search within twice the bare scan).
+// the amounts it selects. Both run in one process, in turns within each iteration: the counter
+// "ratio" is the figure (the target is a search within twice the bare scan).
 #include <benchmark/benchmark.h>
 #include <fcntl.h>
 #include <unistd.h>
@@ -220,60 +220,58 @@ class OpenAccount {
     support::WorkArea* table_ = nullptr;
 };
 
-void BM_BareScan(benchmark::State& state) {
-    generate();
-    const Case& c = caseOf(state.range(0));
+// Runs `work` and the bare scan of `c` in turns, so that both see the same load on the machine;
+// the counters give their mean times and the ratio.
+template <typename Work>
+void againstBareScan(benchmark::State& state, const Case& c, Work&& work) {
+    using Clock = std::chrono::steady_clock;
     const std::string table = accounts::tableFile(basePath());
+    Clock::duration bare{}, measured{};
     std::int64_t selected = 0;
     for (auto _ : state) {
+        const auto start = Clock::now();
         const auto [count, sum] = bareScan(table, c);
         benchmark::DoNotOptimize(sum);
+        const auto middle = Clock::now();
+        if (!work()) {
+            state.SkipWithError("nothing came out");
+            return;
+        }
+        measured += Clock::now() - middle;
+        bare += middle - start;
         selected = count;
     }
+    const auto ms = [&](Clock::duration d) {
+        return std::chrono::duration<double, std::milli>(d).count() /
+               static_cast<double>(state.iterations());
+    };
     state.SetLabel(c.name);
     state.counters["selected"] = static_cast<double>(selected);
+    state.counters["bare_ms"] = ms(bare);
+    state.counters["work_ms"] = ms(measured);
+    state.counters["ratio"] = ms(measured) / ms(bare);
 }
 
 void BM_Search(benchmark::State& state) {
     OpenAccount account;
     const Case& c = caseOf(state.range(0));
-    std::size_t selected = 0;
-    for (auto _ : state) {
+    againstBareScan(state, c, [&] {
         const auto result = reports::searchMovements(account.table(), account.base(), c.criteria);
-        if (!result) {
-            state.SkipWithError("no result");
-            break;
-        }
-        selected = result->count;
-    }
-    state.SetLabel(c.name);
-    state.counters["selected"] = static_cast<double>(selected);
+        return result.has_value();
+    });
 }
 
-// The register against the bare scan of the "category" case without its dates.
+// The register against the bare scan that selects the issued cheques.
 void BM_ChequeRegister(benchmark::State& state) {
     OpenAccount account;
-    for (auto _ : state) {
+    const Case cheques{"issued cheques", {}, "", "", "ASSEGNO EMESSO", ""};
+    againstBareScan(state, cheques, [&] {
         const auto chequeRegister = movements::chequeRegister(account.table(), account.base());
-        if (!chequeRegister) {
-            state.SkipWithError("no register");
-            break;
-        }
-        benchmark::DoNotOptimize(chequeRegister->text.size());
-    }
-}
-
-void BM_BareScanCheques(benchmark::State& state) {
-    generate();
-    const Case cheques{"cheques", {}, "", "", "ASSEGNO EMESSO", ""};
-    const std::string table = accounts::tableFile(basePath());
-    for (auto _ : state)
-        benchmark::DoNotOptimize(bareScan(table, cheques));
+        return chequeRegister.has_value();
+    });
 }
 
 }  // namespace
 
-BENCHMARK(BM_BareScan)->DenseRange(0, 3)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Search)->DenseRange(0, 3)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_BareScanCheques)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ChequeRegister)->Unit(benchmark::kMillisecond);
