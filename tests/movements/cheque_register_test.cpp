@@ -84,6 +84,15 @@ TEST_F(ChequeRegisterTest, ChequesInDateOrderEntryOrderOnOneDateSignReversed) {
     EXPECT_FALSE(hasView(table()));
 }
 
+// Another program may leave a date empty: its column is blank and the line keeps its width.
+TEST_F(ChequeRegisterTest, AnEmptyValueDateLeavesItsColumnBlank) {
+    account.addMovement(march(9), -500, Date(), "Assegno emesso", "0000008", "senza valuta");
+    const std::string line = text().substr(2 * (kRegisterWidth + 2));
+    EXPECT_EQ(line, "09/03/2026           5,00              0000008       senza valuta" +
+                        std::string(28, ' '));
+    EXPECT_EQ(line.size(), kRegisterWidth);
+}
+
 TEST_F(ChequeRegisterTest, TheDialogShowsTheRegisterAndPrintsItWithMarginThree) {
     FakePrintPlatform platform;
     account.addMovement(march(9), -123450, march(9), "Assegno emesso", "0000777", "Affitto");

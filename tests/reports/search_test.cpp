@@ -157,6 +157,17 @@ TEST_F(Search, TheResultTextHasItsColumnsAndTotal) {
     EXPECT_EQ(result->iban, "IT60X0542811101000000123456");
 }
 
+// Another program may leave a date empty: it is before every date, and its column is blank.
+TEST_F(Search, AnEmptyDateIsBeforeEveryDateAndShowsBlank) {
+    add(Date(), -300, march(4), "Rimborso", "", "senza data");
+    EXPECT_EQ(selected({.to = march(1)}), (std::vector<std::uint32_t>{8, 2}));
+    EXPECT_EQ(selected({.from = march(1), .note = "senza data"}), std::vector<std::uint32_t>{});
+    const auto result = searchMovements(table(), account.base(), {.note = "senza data"});
+    ASSERT_TRUE(result);
+    const std::string line = result->text.substr(2 * (kSearchWidth + 2), kSearchWidth);
+    EXPECT_EQ(line.substr(0, 40), std::string(10, ' ') + "          3,00-  Rimborso     ");
+}
+
 TEST_F(Search, NothingSelectedShowsTheHeadingRulesAndABlankTotal) {
     const auto result =
         searchMovements(table(), account.base(), {.from = march(5), .to = march(2)});
