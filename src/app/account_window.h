@@ -8,6 +8,7 @@
 #include "accounts/movement_list.h"
 #include "movements/notes_history.h"
 #include "reports/balance.h"
+#include "support/drawn_window.h"
 #include "support/storage/work_area.h"
 
 namespace zup::ui {
@@ -20,7 +21,7 @@ class BalanceBar;
 
 // One open account: its movements in date order under a button bar that shows the balance.
 // The window owns the account's open table from creation to close.
-class AccountWindow : public QWidget {
+class AccountWindow : public QWidget, public support::DrawnWindow {
     Q_OBJECT
 
   public:
@@ -37,6 +38,10 @@ class AccountWindow : public QWidget {
     void refreshBar();
 
     void deleteMovement();  // DELREC on the current movement
+
+    // While a command sets a view on the table, the list must not read it.
+    void suspendDrawing() override { setUpdatesEnabled(false); }
+    void resumeDrawing() override { setUpdatesEnabled(true); }
 
     // Room for every column and a screenful of rows.
     QSize sizeHint() const override;

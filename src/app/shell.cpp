@@ -7,10 +7,11 @@
 #include "app/main_window.h"
 #include "movements/category_table.h"
 #include "movements/cheque_books.h"
+#include "movements/cheque_register_form.h"
 #include "movements/movement_entry.h"
 #include "reports/balance.h"
+#include "reports/search_form.h"
 #include "reports/totals.h"
-#include "support/message_service.h"
 #include "support/storage/error_rule.h"
 #include "support/storage/errors.h"
 
@@ -57,14 +58,18 @@ Shell::Shell(MainWindow& window) : window_(window) {
     connect(&window, &MainWindow::chequeBooksRequested, this, [this](AccountWindow* account) {
         run([account] { movements::LIBRETTI(account->basePath()); });
     });
+    connect(&window, &MainWindow::searchRequested, this, [this](AccountWindow* account) {
+        run([account] { reports::RICERCA(account->table(), account->basePath(), account); });
+    });
+    connect(&window, &MainWindow::issuedChequesRequested, this, [this](AccountWindow* account) {
+        run([account] { movements::ASSEGNI(account->table(), account->basePath(), account); });
+    });
     connect(&window, &MainWindow::totalsRequested, this, [this](AccountWindow* account) {
         run([account] {
             reports::TOTALI(account->table(), account->basePath(),
                             [account](bool suspended) { account->setUpdatesEnabled(!suspended); });
         });
     });
-    for (auto signal : {&MainWindow::searchRequested, &MainWindow::issuedChequesRequested})
-        connect(&window, signal, this, &Shell::notYetAvailable);
     connect(&window, &MainWindow::categoriesRequested, this, [this] { run(movements::CAUSALI); });
 }
 
@@ -72,11 +77,6 @@ template <typename Command>
 void Shell::run(Command&& command) {
     // A failed command has told the user; it is over either way.
     support::guarded(command);
-}
-
-void Shell::notYetAvailable() {
-    support::POPMSG("Funzione non ancora disponibile in questa versione.",
-                    support::MessageKind::Info);
 }
 
 bool Shell::APERTO(const std::string& basePath) const {

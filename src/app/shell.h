@@ -30,7 +30,6 @@ class Shell : public QObject, public accounts::AccountWindows {
   private:
     template <typename Command>
     void run(Command&& command);
-    void notYetAvailable();
 
     MainWindow& window_;
 };

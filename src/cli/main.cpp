@@ -8,9 +8,11 @@
 #include <vector>
 
 #include "cli/account_commands_cli.h"
+#include "cli/cheque_register_command.h"
 #include "cli/console_port.h"
 #include "cli/movement_command.h"
 #include "cli/print_balance_command.h"
+#include "cli/search_command.h"
 #include "cli/totals_command.h"
 #include "movements/business_calendar.h"
 #include "movements/value_date.h"
@@ -89,13 +91,14 @@ int holidayCommand(const Arguments& args) {
 // is loaded by the command itself, so that no other command pays for it.
 int printCommand(const Arguments& args) {
     if (args.empty()) return -1;
-    int (*print)(const Arguments&) = nullptr;
-    if (args[0] == "saldo") print = zup::cli::printBalanceCommand;
-    if (args[0] == "totali") print = zup::cli::printTotalsCommand;
-    if (args[0] == "riepilogo") print = zup::cli::printSummaryCommand;
-    if (!print) return -1;
+    const Arguments rest(args.begin() + 1, args.end());
     zup::cli::ConsolePort port;
-    return print({args.begin() + 1, args.end()});
+    if (args[0] == "saldo") return zup::cli::printBalanceCommand(rest);
+    if (args[0] == "totali") return zup::cli::printTotalsCommand(rest);
+    if (args[0] == "riepilogo") return zup::cli::printSummaryCommand(rest);
+    if (args[0] == "ricerca") return zup::cli::printSearchCommand(rest);
+    if (args[0] == "assegni") return zup::cli::printChequeRegisterCommand(rest);
+    return -1;
 }
 
 const Command kCommands[] = {
@@ -119,9 +122,23 @@ const Command kCommands[] = {
     {"totali", "totali FILE [--password P]",
      "Stampa i totali generali del conto come li mostra la finestra \"Totali generali\".",
      zup::cli::totalsCommand},
-    {"stampa", "stampa saldo|totali|riepilogo FILE --pdf FILE.pdf [--password P]",
-     "Scrive in un file PDF il prospetto del saldo, i totali generali o il riepilogo (uscite "
-     "per causale, riepilogo mensile, dettaglio uscite).",
+    {"ricerca",
+     "ricerca FILE [--dal GG/MM/AAAA] [--al GG/MM/AAAA] [--valuta-dal GG/MM/AAAA] "
+     "[--valuta-al GG/MM/AAAA] [--causale NOME] [--note TESTO] [--password P]",
+     "Cerca i movimenti come la finestra \"Ricerca movimenti\" e ne stampa il risultato come lo "
+     "mostra (120 colonne, con il totale): date comprese, causale intera, testo delle note "
+     "ovunque, maiuscole e minuscole indifferenti. Senza criteri elenca tutti i movimenti.",
+     zup::cli::searchCommand},
+    {"assegni", "assegni FILE [--password P]",
+     "Stampa il registro degli assegni emessi come lo mostra la finestra \"Assegni emessi\" "
+     "(93 colonne, in ordine di data).",
+     zup::cli::chequeRegisterCommand},
+    {"stampa",
+     "stampa saldo|totali|riepilogo|ricerca|assegni FILE [CRITERI DI RICERCA] --pdf FILE.pdf "
+     "[--password P]",
+     "Scrive in un file PDF il prospetto del saldo, i totali generali, il riepilogo (uscite per "
+     "causale, riepilogo mensile, dettaglio uscite), il risultato di una ricerca (con i criteri "
+     "di \"ricerca\", pagine orizzontali) o il registro degli assegni emessi.",
      printCommand},
     {"valuta", "valuta GG/MM/AAAA GIORNI",
      "Calcola la data valuta spostando la data di GIORNI giorni lavorativi (da -99 a 999).",

@@ -78,31 +78,6 @@ std::string codePointText(char32_t c) {
     return text;
 }
 
-// Why a note cannot be stored as given, naming the character; nothing when it can.
-std::optional<std::string> noteRefusal(const std::string& note) {
-    using Kind = support::Unstorable::Kind;
-    const auto bad = support::firstUnstorable(note);
-    if (!bad) return std::nullopt;
-    switch (bad->kind) {
-        case Kind::Control:
-            return "Note non valide: carattere di controllo " + codePointText(bad->character) +
-                   ".;Le note sono una sola riga di testo.";
-        case Kind::OutsideCodePage: {
-            std::string shown;
-            support::appendUtf8(shown, bad->character);
-            return "Note non valide: il carattere " + shown + " (" + codePointText(bad->character) +
-                   ") non si può registrare.;Il conto registra solo i caratteri della codifica "
-                   "Windows-1252.";
-        }
-        case Kind::NotUtf8:
-        default: {
-            char byte[8];
-            std::snprintf(byte, sizeof byte, "0x%02X", static_cast<unsigned>(bad->byte));
-            return std::string("Note non valide: il byte ") + byte + " non è testo UTF-8.";
-        }
-    }
-}
-
 // The command line shows no form: the one form it is asked for is filled with the command's
 // values and confirmed, through the same rules as the dialog on screen.
 class FormFillingPort : public ConsolePort {
@@ -208,6 +183,30 @@ bool addMovement(const MovementArguments& values) {
 }
 
 }  // namespace
+
+std::optional<std::string> noteRefusal(const std::string& note) {
+    using Kind = support::Unstorable::Kind;
+    const auto bad = support::firstUnstorable(note);
+    if (!bad) return std::nullopt;
+    switch (bad->kind) {
+        case Kind::Control:
+            return "Note non valide: carattere di controllo " + codePointText(bad->character) +
+                   ".;Le note sono una sola riga di testo.";
+        case Kind::OutsideCodePage: {
+            std::string shown;
+            support::appendUtf8(shown, bad->character);
+            return "Note non valide: il carattere " + shown + " (" + codePointText(bad->character) +
+                   ") non si può registrare.;Il conto registra solo i caratteri della codifica "
+                   "Windows-1252.";
+        }
+        case Kind::NotUtf8:
+        default: {
+            char byte[8];
+            std::snprintf(byte, sizeof byte, "0x%02X", static_cast<unsigned>(bad->byte));
+            return std::string("Note non valide: il byte ") + byte + " non è testo UTF-8.";
+        }
+    }
+}
 
 int movementCommand(const std::vector<std::string>& arguments) {
     const auto parsed = parse(arguments);

@@ -38,6 +38,10 @@ void printHeader(TPrinter& job, const PrintFont& font, const std::vector<HeaderL
 
 }  // namespace
 
+HeaderLine fixedLine(std::string line) {
+    return [line = std::move(line)](const TPrinter&) { return line; };
+}
+
 std::vector<std::string> memoLines(std::string_view text) {
     std::vector<std::string> lines;
     std::size_t start = 0;

@@ -12,6 +12,8 @@ namespace zup::reports {
 // A line of a page header, produced anew at the top of every page (a page number can change);
 // an empty function stands for an empty line.
 using HeaderLine = std::function<std::string(const TPrinter& job)>;
+// A header line that is the same on every page.
+HeaderLine fixedLine(std::string line);
 
 // The longest line memo printing puts on paper; longer lines wrap at their last blank.
 inline constexpr std::size_t kMemoLineLength = 254;

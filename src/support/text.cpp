@@ -1,6 +1,7 @@
 #include "support/text.h"
 
 #include <algorithm>
+#include <array>
 #include <cstdint>
 #include <cstring>
 
@@ -75,6 +76,32 @@ std::string upperText(std::string_view utf8) {
         else
             out += bytes;
     }
+    return out;
+}
+
+namespace {
+
+std::array<char, 256> codePageUpperCase() {
+    std::array<char, 256> table{};
+    for (int byte = 0; byte < 256; ++byte) {
+        const std::string single(1, static_cast<char>(byte));
+        const std::string upper = utf8ToCp1252(upperText(cp1252ToUtf8(single)));
+        table[static_cast<std::size_t>(byte)] = upper.size() == 1 ? upper[0] : single[0];
+    }
+    return table;
+}
+
+}  // namespace
+
+char upperCodePage(char byte) {
+    static const std::array<char, 256> upper = codePageUpperCase();
+    return upper[static_cast<unsigned char>(byte)];
+}
+
+std::string upperCodePage(std::string_view cp1252) {
+    std::string out(cp1252);
+    for (char& c : out)
+        c = upperCodePage(c);
     return out;
 }
 

@@ -21,6 +21,9 @@ std::string upperAscii(std::string_view bytes);
 // UTF-8 are kept as they are.
 std::string upperText(std::string_view utf8);
 char32_t upperChar(char32_t c);
+// The same letters upper-cased in Windows-1252 bytes as the files hold them.
+char upperCodePage(char byte);
+std::string upperCodePage(std::string_view cp1252);
 
 // Equal, or beginning with, ASCII letters compared regardless of case.
 bool sameTextIgnoringCase(std::string_view a, std::string_view b);

@@ -1,6 +1,8 @@
 #include "support/text_codec.h"
 
 #include <array>
+#include <cstdint>
+#include <cstring>
 
 namespace zup::support {
 
@@ -74,17 +76,26 @@ std::string cp1252ToUtf8(std::string_view bytes) {
     return out;
 }
 
-// Runs of ASCII, nearly all of a record, are copied whole.
+namespace {
+constexpr std::uint64_t kHighBits = 0x8080808080808080;
+}  // namespace
+
 void appendCp1252AsUtf8(std::string& out, std::string_view bytes) {
-    std::size_t from = 0;
+    // Stored texts are mostly ASCII: runs of it go across whole, found eight bytes at a time.
+    std::size_t run = 0;
     for (std::size_t at = 0; at < bytes.size(); ++at) {
+        std::uint64_t eight = 0;
+        while (at + sizeof eight <= bytes.size() &&
+               (std::memcpy(&eight, bytes.data() + at, sizeof eight), eight & kHighBits) == 0)
+            at += sizeof eight;
+        if (at == bytes.size()) break;
         const auto b = static_cast<unsigned char>(bytes[at]);
         if (b < 0x80) continue;
-        out.append(bytes, from, at - from);
+        out.append(bytes.substr(run, at - run));
         appendUtf8(out, decodeByte(b));
-        from = at + 1;
+        run = at + 1;
     }
-    out.append(bytes, from, bytes.size() - from);
+    out.append(bytes.substr(run));
 }
 
 std::string utf8ToCp1252(std::string_view utf8) {

@@ -72,8 +72,8 @@ class StampaTotali : public testing::Test {
     StampaTotali() {
         account.setSettings(Amount::fromCents(100000), "Banca d'Alba",
                             "IT60X0542811101000000123456");
-        account.addMovement(today(), -85000, today(), "Rata mutuo o prestito", "Mutuo casa");
-        account.addMovement(today(), -12050, today(), "Addebito utenze", "Enel energia");
+        account.addMovement(today(), -85000, today(), "Rata mutuo o prestito", "", "Mutuo casa");
+        account.addMovement(today(), -12050, today(), "Addebito utenze", "", "Enel energia");
         account.addMovement(today(), 215000, today(), "Accredito stipendio");
         account.addMovement(today(), -40000, today(), "Vendita titoli di Stato");
         totals = zup::reports::computeGeneralTotals(account.table(), account.base()).value();

@@ -7,6 +7,7 @@
 #include "accounts/account_settings.h"
 #include "accounts/base_path.h"
 #include "support/crypt.h"
+#include "support/program.h"
 #include "support/storage/table_access.h"
 #include "support/storage/work_areas.h"
 #include "support/text_codec.h"
@@ -14,6 +15,13 @@
 namespace zup::testing {
 
 namespace fs = std::filesystem;
+
+KeptFolders::KeptFolders() : program(support::programFolder()), session(support::sessionFolder()) {}
+
+KeptFolders::~KeptFolders() {
+    support::setProgramFolder(program);
+    support::setSessionFolder(session);
+}
 
 SampleAccount::SampleAccount(const std::string& name) {
     folder_ = fs::temp_directory_path() / ("zup-" + name + "-" + std::to_string(::getpid()));
@@ -45,13 +53,15 @@ void SampleAccount::addMovement(support::Date date, std::int64_t cents, support:
 }
 
 void SampleAccount::addMovement(support::Date date, std::int64_t cents, support::Date valueDate,
-                                const std::string& category, const std::string& note) {
+                                const std::string& category, const std::string& cheque,
+                                const std::string& note) {
     support::DBAPP();
     support::WorkArea& area = *table_;
     area.setDate("DATA", date);
     area.setAmount("IMPORTO", support::Amount::fromCents(cents));
     area.setDate("VALUTA", valueDate);
     area.setText("CAUSALE", support::utf8ToCp1252(category));
+    area.setText("ASSEGNO", support::utf8ToCp1252(cheque));
     area.setText("NOTE", support::utf8ToCp1252(note));
     area.commit();
     area.unlock();

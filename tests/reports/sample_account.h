@@ -10,6 +10,13 @@
 
 namespace zup::testing {
 
+// The program and session folders as they were, set again when this goes.
+struct KeptFolders {
+    KeptFolders();
+    ~KeptFolders();
+    std::string program, session;
+};
+
 // A new account in a folder of its own, its table open in the current work area, with a
 // carried-over balance, a bank and an IBAN. The folder goes with the object.
 class SampleAccount {
@@ -23,9 +30,10 @@ class SampleAccount {
 
     void setSettings(support::Amount carried, const std::string& bank, const std::string& iban);
     void addMovement(support::Date date, std::int64_t cents, support::Date valueDate);
-    // With a category and a note (UTF-8).
+    // A movement with every field; texts in UTF-8.
     void addMovement(support::Date date, std::int64_t cents, support::Date valueDate,
-                     const std::string& category, const std::string& note = {});
+                     const std::string& category, const std::string& cheque = {},
+                     const std::string& note = {});
     // Closes the table, as the program leaves an account that is not open.
     void close();
 

@@ -95,7 +95,7 @@ class Summary : public testing::Test {
     void add(int month, int day, std::int64_t cents, const std::string& category,
              const std::string& note = {}) {
         const Date date = *Date::fromYmd(2026, month, day);
-        account.addMovement(date, cents, date, category, note);
+        account.addMovement(date, cents, date, category, "", note);
     }
     // The pages of the summary.
     std::vector<RecordedPage> print() {
@@ -113,7 +113,7 @@ class Summary : public testing::Test {
         add(2, 12, -25000, "Varie", "Alfa");
         add(2, 27, 500000, "Stipendio");
         const Date later = *Date::fromYmd(2026, 3, 20);
-        account.addMovement(today, -77700, later, "Varie", "Futuro");
+        account.addMovement(today, -77700, later, "Varie", "", "Futuro");
     }
 
     ScriptedPort port;

@@ -25,6 +25,16 @@ TEST(TextCodec, AccentedLettersAndTheEuroSign) {
               "a?b");  // not UTF-8
 }
 
+// Plain runs go across in blocks: an accent at any place of a run, or right after one, is
+// still converted.
+TEST(TextCodec, AccentsAnywhereAroundPlainRuns) {
+    for (std::size_t before = 0; before <= 17; ++before)
+        for (std::size_t after = 0; after <= 9; ++after)
+            EXPECT_EQ(cp1252ToUtf8(std::string(before, 'a') + "\xE8" + std::string(after, 'b')),
+                      std::string(before, 'a') + "è" + std::string(after, 'b'))
+                << before << " " << after;
+}
+
 TEST(TextCodec, CountsCharactersNotBytes) {
     EXPECT_EQ(utf8Length("Mercoledì"), 9u);
     EXPECT_EQ(utf8Length(""), 0u);

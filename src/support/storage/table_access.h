@@ -92,6 +92,9 @@ void DBSETVIEW(const RecordPredicate& condition, const ViewOptions& options = {}
 // own when `keepCurrent`), with the same scope, on the first record.
 void DBCLEARVIEW(WorkArea& target, bool keepCurrent = false);
 void DBCLEARVIEW(bool keepCurrent = false);
+// True when a view order controls the area. Clearing where there is none would give control to
+// whatever order the area last remembered, or to none: the account's own order would be lost.
+bool hasView(const WorkArea& target);
 
 // What KEYLOCATE needs of a browse.
 class BrowseHook {

@@ -40,6 +40,10 @@ void clearOnce(WorkArea& target, int controllingBefore, bool keepCurrent,
 
 }  // namespace
 
+bool hasView(const WorkArea& target) {
+    return target.orderName(target.controllingOrder()).rfind("\x7fVIEW", 0) == 0;
+}
+
 void DBSETVIEW(WorkArea& target, const RecordPredicate& condition, const ViewOptions& options) {
     const int number = target.number();
     const std::string view = viewFile(number);
@@ -51,7 +55,7 @@ void DBSETVIEW(WorkArea& target, const RecordPredicate& condition, const ViewOpt
         options.keyText.value_or(controlling > 0 ? target.orderKey(controlling) : "RECNO()");
     const bool silent = options.silent.value_or(!CURMSG().empty());
     if (!silent) POPMSG("Elaborazione in corso...");
-    if (!options.keepRemembered && target.orderName(controlling).rfind("\x7fVIEW", 0) != 0)
+    if (!options.keepRemembered && !hasView(target))
         rememberedOrder(number) = controlling > 0 ? std::optional(controlling) : std::nullopt;
     underErrorRule([&] {
         if (!options.fromCurrentOrder) target.closeIndexFiles();
