@@ -7,6 +7,7 @@
 #include "accounts/account_files.h"
 #include "accounts/account_password.h"
 #include "accounts/base_path.h"
+#include "cli/command_arguments.h"
 #include "cli/console_port.h"
 #include "cli/movement_lines.h"
 #include "reports/balance.h"
@@ -55,11 +56,6 @@ std::optional<Arguments> parse(const std::vector<std::string>& arguments, bool w
     }
     if (parsed.file.empty()) return std::nullopt;
     return parsed;
-}
-
-int usage(const char* line) {
-    std::cerr << "Uso: zup-cli " << line << '\n';
-    return 2;
 }
 
 std::unique_ptr<OpenedAccount> openAccount(const Arguments& arguments) {

@@ -4,6 +4,7 @@
 #include <optional>
 
 #include "cli/account_commands_cli.h"
+#include "cli/command_arguments.h"
 #include "cli/console_port.h"
 #include "cli/report_pdf.h"
 #include "cli/search_command.h"
@@ -22,25 +23,11 @@ struct RegisterArguments {
 
 std::optional<RegisterArguments> parse(const std::vector<std::string>& arguments, bool withPdf) {
     RegisterArguments parsed;
-    for (std::size_t i = 0; i < arguments.size(); ++i) {
-        const std::string& a = arguments[i];
-        const bool hasValue = i + 1 < arguments.size();
-        if (a == "--password" && hasValue && !parsed.password)
-            parsed.password = arguments[++i];
-        else if (withPdf && a == "--pdf" && hasValue && !parsed.pdf)
-            parsed.pdf = arguments[++i];
-        else if (parsed.file.empty() && !a.starts_with("--"))
-            parsed.file = a;
-        else
-            return std::nullopt;
-    }
-    if (parsed.file.empty() || (withPdf && !parsed.pdf)) return std::nullopt;
+    OptionValues options = {{"--password", &parsed.password}};
+    if (withPdf) options["--pdf"] = &parsed.pdf;
+    if (!readArguments(arguments, options, parsed.file) || (withPdf && !parsed.pdf))
+        return std::nullopt;
     return parsed;
-}
-
-int usage(const char* line) {
-    std::cerr << "Uso: zup-cli " << line << '\n';
-    return 2;
 }
 
 }  // namespace

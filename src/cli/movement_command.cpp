@@ -2,11 +2,11 @@
 
 #include <cstdio>
 #include <iostream>
-#include <map>
 #include <optional>
 
 #include "accounts/account_files.h"
 #include "cli/account_commands_cli.h"
+#include "cli/command_arguments.h"
 #include "cli/console_port.h"
 #include "cli/movement_lines.h"
 #include "movements/categories.h"
@@ -47,25 +47,16 @@ struct MovementArguments {
 
 std::optional<MovementArguments> parse(const std::vector<std::string>& arguments) {
     MovementArguments parsed;
-    std::map<std::string, std::optional<std::string>*> options = {{"--valuta", &parsed.valueDate},
-                                                                  {"--assegno", &parsed.cheque},
-                                                                  {"--note", &parsed.note},
-                                                                  {"--password", &parsed.password}};
     std::optional<std::string> date, amount, category;
-    options["--data"] = &date;
-    options["--importo"] = &amount;
-    options["--causale"] = &category;
-    for (std::size_t i = 0; i < arguments.size(); ++i) {
-        const std::string& a = arguments[i];
-        const auto option = options.find(a);
-        if (option != options.end() && i + 1 < arguments.size() && !*option->second)
-            *option->second = arguments[++i];
-        else if (parsed.file.empty() && !a.starts_with("--"))
-            parsed.file = a;
-        else
-            return std::nullopt;
-    }
-    if (parsed.file.empty() || !date || !amount || !category) return std::nullopt;
+    const OptionValues options = {{"--data", &date},
+                                  {"--importo", &amount},
+                                  {"--causale", &category},
+                                  {"--valuta", &parsed.valueDate},
+                                  {"--assegno", &parsed.cheque},
+                                  {"--note", &parsed.note},
+                                  {"--password", &parsed.password}};
+    if (!readArguments(arguments, options, parsed.file) || !date || !amount || !category)
+        return std::nullopt;
     parsed.date = *date;
     parsed.amount = *amount;
     parsed.category = *category;

@@ -4,6 +4,7 @@
 #include <optional>
 
 #include "cli/account_commands_cli.h"
+#include "cli/command_arguments.h"
 #include "cli/pdf_print_platform.h"
 #include "cli/render_module_loader.h"
 #include "reports/balance.h"
@@ -22,19 +23,12 @@ struct BalanceRequest {
 
 std::optional<BalanceRequest> parse(const std::vector<std::string>& arguments) {
     BalanceRequest request;
-    for (std::size_t i = 0; i < arguments.size(); ++i) {
-        const std::string& argument = arguments[i];
-        const bool hasValue = i + 1 < arguments.size();
-        if (argument == "--pdf" && hasValue)
-            request.pdf = arguments[++i];
-        else if (argument == "--password" && hasValue)
-            request.password = arguments[++i];
-        else if (request.file.empty() && !argument.starts_with("--"))
-            request.file = argument;
-        else
-            return std::nullopt;
-    }
-    if (request.file.empty() || request.pdf.empty()) return std::nullopt;
+    std::optional<std::string> pdf;
+    if (!readArguments(arguments, {{"--pdf", &pdf}, {"--password", &request.password}},
+                       request.file) ||
+        !pdf || pdf->empty())
+        return std::nullopt;
+    request.pdf = *pdf;
     return request;
 }
 

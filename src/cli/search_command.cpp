@@ -1,10 +1,10 @@
 #include "cli/search_command.h"
 
 #include <iostream>
-#include <map>
 #include <optional>
 
 #include "cli/account_commands_cli.h"
+#include "cli/command_arguments.h"
 #include "cli/console_port.h"
 #include "cli/movement_command.h"
 #include "cli/report_pdf.h"
@@ -37,32 +37,17 @@ struct SearchArguments {
 
 std::optional<SearchArguments> parse(const std::vector<std::string>& arguments, bool withPdf) {
     SearchArguments parsed;
-    std::map<std::string, std::optional<std::string>*> options = {
-        {"--dal", &parsed.from},
-        {"--al", &parsed.to},
-        {"--valuta-dal", &parsed.valueFrom},
-        {"--valuta-al", &parsed.valueTo},
-        {"--causale", &parsed.category},
-        {"--note", &parsed.note},
-        {"--password", &parsed.password}};
+    OptionValues options = {{"--dal", &parsed.from},
+                            {"--al", &parsed.to},
+                            {"--valuta-dal", &parsed.valueFrom},
+                            {"--valuta-al", &parsed.valueTo},
+                            {"--causale", &parsed.category},
+                            {"--note", &parsed.note},
+                            {"--password", &parsed.password}};
     if (withPdf) options["--pdf"] = &parsed.pdf;
-    for (std::size_t i = 0; i < arguments.size(); ++i) {
-        const std::string& a = arguments[i];
-        const auto option = options.find(a);
-        if (option != options.end() && i + 1 < arguments.size() && !*option->second)
-            *option->second = arguments[++i];
-        else if (parsed.file.empty() && !a.starts_with("--"))
-            parsed.file = a;
-        else
-            return std::nullopt;
-    }
-    if (parsed.file.empty() || (withPdf && !parsed.pdf)) return std::nullopt;
+    if (!readArguments(arguments, options, parsed.file) || (withPdf && !parsed.pdf))
+        return std::nullopt;
     return parsed;
-}
-
-int usage(const char* line) {
-    std::cerr << "Uso: zup-cli " << line << '\n';
-    return 2;
 }
 
 bool readDate(const std::optional<std::string>& text, support::Date& date) {

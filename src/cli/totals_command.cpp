@@ -5,6 +5,7 @@
 #include <optional>
 
 #include "cli/account_commands_cli.h"
+#include "cli/command_arguments.h"
 #include "cli/console_port.h"
 #include "cli/pdf_print_platform.h"
 #include "cli/render_module_loader.h"
@@ -26,19 +27,10 @@ struct Request {
 
 std::optional<Request> parse(const std::vector<std::string>& arguments, bool withPdf) {
     Request request;
-    for (std::size_t i = 0; i < arguments.size(); ++i) {
-        const std::string& argument = arguments[i];
-        const bool hasValue = i + 1 < arguments.size();
-        if (withPdf && argument == "--pdf" && hasValue)
-            request.pdf = arguments[++i];
-        else if (argument == "--password" && hasValue)
-            request.password = arguments[++i];
-        else if (request.file.empty() && !argument.starts_with("--"))
-            request.file = argument;
-        else
-            return std::nullopt;
-    }
-    if (request.file.empty() || (withPdf && (!request.pdf || request.pdf->empty())))
+    OptionValues options = {{"--password", &request.password}};
+    if (withPdf) options["--pdf"] = &request.pdf;
+    if (!readArguments(arguments, options, request.file) ||
+        (withPdf && (!request.pdf || request.pdf->empty())))
         return std::nullopt;
     return request;
 }
