@@ -50,6 +50,7 @@ Shell::Shell(MainWindow& window) : window_(window) {
             [enterMovement](AccountWindow* account) { enterMovement(account, false); });
     connect(&window, &MainWindow::generalDataRequested, this, [this](AccountWindow* account) {
         run([account] { accounts::DATIGEN(account->basePath()); });
+        account->refreshTitle();
     });
     connect(&window, &MainWindow::parametersRequested, this, [this](AccountWindow* account) {
         run([account] { accounts::PARAMETRI(account->basePath()); });

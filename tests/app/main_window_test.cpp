@@ -233,6 +233,21 @@ TEST_F(MainWindowTest, TheTotalsDialogPrintsTheSummaryAndStaysOpen) {
     EXPECT_EQ(QApplication::activeModalWidget(), nullptr);
 }
 
+TEST_F(MainWindowTest, TheTitleNamesTheBankConfirmedInGeneralData) {
+    app::AccountWindow* account = openAccount("casa", {{1, 10000}});
+    ASSERT_NE(account, nullptr);
+    ASSERT_TRUE(zup::testing::showActive(*window_));
+    port_.realDialogs = true;
+    zup::testing::whenModalShows<ui::FormDialog>([](ui::FormDialog* dialog) {
+        QTest::keyClicks(dialog->widgetFor(101), "Banca Nuova");
+        static_cast<QPushButton*>(dialog->widgetFor(201))->click();  // "&Conferma"
+    });
+    emit window_->generalDataRequested(account);
+    EXPECT_TRUE(account->windowTitle().contains("BANCA: Banca Nuova"))
+        << account->windowTitle().toStdString();
+    EXPECT_EQ(QApplication::activeModalWidget(), nullptr);
+}
+
 TEST_F(MainWindowTest, ARowThatCannotBeReadIsReportedAndTheWindowCloses) {
     app::AccountWindow* written = openAccount("casa", {{1, 10000}, {2, -4000}});
     ASSERT_NE(written, nullptr);
