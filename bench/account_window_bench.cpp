@@ -20,6 +20,7 @@
 #include "accounts/account_files.h"
 #include "accounts/base_path.h"
 #include "accounts/movement_list.h"
+#include "bench_account.h"
 #include "movements/notes_history.h"
 #include "reports/balance.h"
 #include "support/storage/table_access.h"
@@ -30,7 +31,6 @@ namespace {
 namespace fs = std::filesystem;
 using namespace zup;
 
-constexpr std::size_t kRecordLength = 104;
 constexpr int kRowsOnScreen = 40;
 
 std::string basePath(std::int64_t n) {
@@ -39,83 +39,22 @@ std::string basePath(std::int64_t n) {
     return (folder / ("CONTO" + std::to_string(n))).string();
 }
 
-// The count in a table's header; -1 without one. A run that appends leaves more than it found,
-// and the next run makes its table again.
-std::int64_t recordCount(const std::string& table) {
-    std::FILE* in = std::fopen(table.c_str(), "rb");
-    if (!in) return -1;
-    unsigned char head[8];
-    const bool read = std::fread(head, 1, sizeof head, in) == sizeof head;
-    std::fclose(in);
-    if (!read) return -1;
-    return std::int64_t{head[4]} | std::int64_t{head[5]} << 8 | std::int64_t{head[6]} << 16 |
-           std::int64_t{head[7]} << 24;
-}
-
-// An account made by the program, then filled with n movements written straight to the file.
+// An account of n movements: dates over a year, one category, a note with the movement's number.
 void generate(std::int64_t n) {
-    const std::string base = basePath(n);
-    if (recordCount(accounts::tableFile(base)) == n) return;
-    support::WorkArea* table = accounts::createAccountFiles(base);
-    accounts::closeAccountTable(table->alias(), base);
-    std::string file;
-    {
-        std::FILE* in = std::fopen(accounts::tableFile(base).c_str(), "rb");
-        char buffer[4096];
-        for (std::size_t got; (got = std::fread(buffer, 1, sizeof buffer, in)) > 0;)
-            file.append(buffer, got);
-        std::fclose(in);
-    }
-    file.pop_back();  // the end mark
-    for (std::int64_t i = 0; i < n; ++i) {
-        char record[kRecordLength + 1];
-        const int day = 1 + static_cast<int>((i * 7919) % 28), month = 1 + static_cast<int>(i % 12);
-        const long cents = static_cast<long>((i * 7907) % 200000) - 100000;
-        std::snprintf(record, sizeof record, " 2024%02d%02d%10.2f2024%02d%02d%-25s%-12s%-40s",
-                      month, day, cents / 100.0, month, day, "Prelievo bancomat", "",
-                      ("nota " + std::to_string(i)).c_str());
-        file.append(record, kRecordLength);
-    }
-    file += '\x1a';
-    for (int b = 0; b < 4; ++b)
-        file[4 + b] = static_cast<char>((n >> (8 * b)) & 0xFF);
-    std::FILE* out = std::fopen(accounts::tableFile(base).c_str(), "wb");
-    std::fwrite(file.data(), 1, file.size(), out);
-    std::fclose(out);
-}
-
-// The file mapped and IMPORTO summed as cents, record after record: the least any pass over
-// the movements can cost.
-std::int64_t bareSum(const std::string& path) {
-    const int fd = ::open(path.c_str(), O_RDONLY);
-    struct stat info {};
-    ::fstat(fd, &info);
-    const auto size = static_cast<std::size_t>(info.st_size);
-    void* mapped = ::mmap(nullptr, size, PROT_READ, MAP_PRIVATE, fd, 0);
-    ::close(fd);
-    if (mapped == MAP_FAILED) return 0;
-    const auto* bytes = static_cast<const unsigned char*>(mapped);
-    const std::size_t header = bytes[8] | (bytes[9] << 8);
-    std::int64_t sum = 0;
-    for (std::size_t at = header; at + kRecordLength <= size; at += kRecordLength) {
-        const unsigned char* amount = bytes + at + 9;
-        std::int64_t value = 0;
-        bool negative = false;
-        for (int k = 0; k < 10; ++k) {
-            if (amount[k] == '-') negative = true;
-            if (amount[k] >= '0' && amount[k] <= '9') value = value * 10 + (amount[k] - '0');
-        }
-        sum += negative ? -value : value;
-    }
-    ::munmap(mapped, size);
-    return sum;
+    bench::writeAccount(basePath(n), n, [](std::int64_t i) {
+        return bench::Movement{.month = 1 + static_cast<int>(i % 12),
+                               .day = 1 + static_cast<int>((i * 7919) % 28),
+                               .cents = static_cast<long>((i * 7907) % 200000) - 100000,
+                               .category = "Prelievo bancomat",
+                               .note = "nota " + std::to_string(i)};
+    });
 }
 
 void BM_BareSum(benchmark::State& state) {
     generate(state.range(0));
     const std::string table = accounts::tableFile(basePath(state.range(0)));
     for (auto _ : state)
-        benchmark::DoNotOptimize(bareSum(table));
+        benchmark::DoNotOptimize(bench::bareSum(table));
 }
 
 void BM_OpenAccount(benchmark::State& state) {

@@ -16,6 +16,7 @@
 
 #include "accounts/account_files.h"
 #include "accounts/base_path.h"
+#include "bench_account.h"
 #include "movements/cheque_register.h"
 #include "reports/search.h"
 #include "support/storage/work_areas.h"
@@ -26,7 +27,7 @@ namespace {
 namespace fs = std::filesystem;
 using namespace zup;
 
-constexpr std::size_t kRecordLength = 104;
+using bench::kRecordLength;
 constexpr std::int64_t kMovements = 1'000'000;
 // Field offsets of the account's record, after the deletion flag.
 constexpr std::size_t kData = 1, kImporto = 9, kValuta = 19, kCausale = 27, kNote = 64;
@@ -46,36 +47,13 @@ std::string basePath() {
 // An account made by the program, then filled with movements written straight to the file:
 // dates over a year, five categories in turn, a note with the movement's number.
 void generate() {
-    const std::string base = basePath();
-    if (fs::exists(accounts::tableFile(base)) &&
-        fs::file_size(accounts::tableFile(base)) > kMovements * kRecordLength)
-        return;
-    support::WorkArea* table = accounts::createAccountFiles(base);
-    accounts::closeAccountTable(table->alias(), base);
-    std::string file;
-    {
-        std::FILE* in = std::fopen(accounts::tableFile(base).c_str(), "rb");
-        char buffer[4096];
-        for (std::size_t got; (got = std::fread(buffer, 1, sizeof buffer, in)) > 0;)
-            file.append(buffer, got);
-        std::fclose(in);
-    }
-    file.pop_back();  // the end mark
-    for (std::int64_t i = 0; i < kMovements; ++i) {
-        char record[kRecordLength + 1];
-        const int day = 1 + static_cast<int>((i * 7919) % 28), month = 1 + static_cast<int>(i % 12);
-        const long cents = static_cast<long>((i * 7907) % 200000) - 100000;
-        std::snprintf(record, sizeof record, " 2024%02d%02d%10.2f2024%02d%02d%-25s%-12s%-40s",
-                      month, day, cents / 100.0, month, day, kCategories[i % 5], "",
-                      ("Nota " + std::to_string(i)).c_str());
-        file.append(record, kRecordLength);
-    }
-    file += '\x1a';
-    for (int b = 0; b < 4; ++b)
-        file[4 + b] = static_cast<char>((kMovements >> (8 * b)) & 0xFF);
-    std::FILE* out = std::fopen(accounts::tableFile(base).c_str(), "wb");
-    std::fwrite(file.data(), 1, file.size(), out);
-    std::fclose(out);
+    bench::writeAccount(basePath(), kMovements, [](std::int64_t i) {
+        return bench::Movement{.month = 1 + static_cast<int>(i % 12),
+                               .day = 1 + static_cast<int>((i * 7919) % 28),
+                               .cents = static_cast<long>((i * 7907) % 200000) - 100000,
+                               .category = kCategories[i % 5],
+                               .note = "Nota " + std::to_string(i)};
+    });
 }
 
 // The criteria of each case, as the dialog and as the bare scan take them.

@@ -15,6 +15,7 @@
 
 #include "accounts/account_files.h"
 #include "accounts/base_path.h"
+#include "bench_account.h"
 #include "reports/general_totals.h"
 #include "reports/print_platform.h"
 #include "reports/summary_data.h"
@@ -30,7 +31,6 @@ using namespace zup;
 
 constexpr std::int64_t kMovements = 1'000'000;
 constexpr int kNotes = 130'000;
-constexpr std::size_t kRecordLength = 104;
 const char* const kCategories[] = {"Prelievo bancomat", "Bonifico", "Utenze", "Stipendio"};
 
 fs::path benchFolder() {
@@ -41,66 +41,17 @@ std::string basePath() {
     return (benchFolder() / "CONTO").string();
 }
 
-// An account made by the program, then filled with movements written straight to the file.
+// An account made by the program, then filled with movements written straight to the file: one in
+// eight without a note, the others with one of kNotes notes in scattered order.
 void generate() {
-    const std::string base = basePath();
-    if (fs::exists(accounts::tableFile(base)) &&
-        fs::file_size(accounts::tableFile(base)) > kMovements * kRecordLength)
-        return;
-    support::WorkArea* table = accounts::createAccountFiles(base);
-    accounts::closeAccountTable(table->alias(), base);
-    std::string file;
-    {
-        std::FILE* in = std::fopen(accounts::tableFile(base).c_str(), "rb");
-        char buffer[4096];
-        for (std::size_t got; (got = std::fread(buffer, 1, sizeof buffer, in)) > 0;)
-            file.append(buffer, got);
-        std::fclose(in);
-    }
-    file.pop_back();  // the end mark
-    file.reserve(file.size() + kMovements * kRecordLength + 1);
-    for (std::int64_t i = 0; i < kMovements; ++i) {
-        char record[kRecordLength + 1];
-        const int day = 1 + static_cast<int>((i * 7919) % 28), month = 1 + static_cast<int>(i % 12);
-        const long cents = static_cast<long>((i * 7907) % 200000) - 150000;
-        const std::string note = i % 8 == 0 ? "" : "nota " + std::to_string((i * 7) % kNotes);
-        std::snprintf(record, sizeof record, " 2024%02d%02d%10.2f2024%02d%02d%-25s%-12s%-40s",
-                      month, day, static_cast<double>(cents) / 100.0, month, day,
-                      kCategories[i % 4], "", note.c_str());
-        file.append(record, kRecordLength);
-    }
-    file += '\x1a';
-    for (int b = 0; b < 4; ++b)
-        file[4 + b] = static_cast<char>((kMovements >> (8 * b)) & 0xFF);
-    std::FILE* out = std::fopen(accounts::tableFile(base).c_str(), "wb");
-    std::fwrite(file.data(), 1, file.size(), out);
-    std::fclose(out);
-}
-
-std::int64_t bareSum(const std::string& path) {
-    const int fd = ::open(path.c_str(), O_RDONLY);
-    unsigned char head[12];
-    if (::pread(fd, head, sizeof head, 0) != static_cast<ssize_t>(sizeof head)) return 0;
-    off_t offset = head[8] | (head[9] << 8);
-    std::vector<char> buffer(kRecordLength * 10'000);
-    std::int64_t sum = 0;
-    for (ssize_t got; (got = ::pread(fd, buffer.data(), buffer.size(), offset)) >=
-                      static_cast<ssize_t>(kRecordLength);) {
-        const std::size_t records = static_cast<std::size_t>(got) / kRecordLength;
-        for (std::size_t r = 0; r < records; ++r) {
-            const char* amount = buffer.data() + r * kRecordLength + 9;
-            std::int64_t value = 0;
-            bool negative = false;
-            for (int k = 0; k < 10; ++k) {
-                if (amount[k] == '-') negative = true;
-                if (amount[k] >= '0' && amount[k] <= '9') value = value * 10 + (amount[k] - '0');
-            }
-            sum += negative ? -value : value;
-        }
-        offset += static_cast<off_t>(records * kRecordLength);
-    }
-    ::close(fd);
-    return sum;
+    bench::writeAccount(basePath(), kMovements, [](std::int64_t i) {
+        return bench::Movement{
+            .month = 1 + static_cast<int>(i % 12),
+            .day = 1 + static_cast<int>((i * 7919) % 28),
+            .cents = static_cast<long>((i * 7907) % 200000) - 150000,
+            .category = kCategories[i % 4],
+            .note = i % 8 == 0 ? "" : "nota " + std::to_string((i * 7) % kNotes)};
+    });
 }
 
 // A printer of A4 at 600 dpi whose every character is 50 units wide, and a preview that
@@ -151,7 +102,7 @@ class OpenAccount {
 void BareScan(benchmark::State& state) {
     const std::string table = accounts::tableFile(basePath());
     for (auto _ : state)
-        benchmark::DoNotOptimize(bareSum(table));
+        benchmark::DoNotOptimize(bench::bareSum(table));
 }
 
 void TotalsPass(benchmark::State& state) {
