@@ -89,9 +89,9 @@ TEST_F(StampaTotali, TheTextIsTheDialogsWithLineFeeds) {
     const std::string output =
         run(account.folder(), std::string("'") + ZUP_CLI + "' totali CASA.DBF", &status);
     ASSERT_EQ(status, 0) << output;
+    // The dialog's lines end in CR LF, the command's in LF.
     std::string expected = zup::reports::totalsText(totals);
-    for (std::size_t at; (at = expected.find("\r\n")) != std::string::npos;)
-        expected.replace(at, 2, "\n");
+    std::erase(expected, '\r');
     EXPECT_EQ(output, expected + "\n");
     // The sign column stays, blank or not.
     EXPECT_NE(output.find("Sbilancio movimenti:                 779,50 \n"), std::string::npos);
