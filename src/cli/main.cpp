@@ -9,6 +9,7 @@
 
 #include "cli/account_commands_cli.h"
 #include "cli/console_port.h"
+#include "cli/import_command.h"
 #include "cli/movement_command.h"
 #include "cli/print_balance_command.h"
 #include "movements/business_calendar.h"
@@ -110,6 +111,13 @@ const Command kCommands[] = {
      "Aggiunge un movimento come lo registra la finestra \"Nuovo movimento\": importo positivo "
      "all'italiana (1.234,50), segno e valuta dalla causale. Stampa il movimento come elenco.",
      zup::cli::movementCommand},
+    {"importa", "importa FILE ESTRATTO [--prova] [--tutti] [--password P]",
+     "Importa i movimenti nuovi di un estratto conto della banca (CSV di Intesa Sanpaolo, "
+     "UniCredit, BancoPosta, Fineco, N26, Revolut) e stampa il riepilogo. Le righe già importate, "
+     "quelle non contabilizzate e i saldi non vengono mai importati; i probabili doppioni di "
+     "movimenti inseriti a mano solo con --tutti. Con --prova non scrive nulla e stampa i "
+     "movimenti che importerebbe come elenco.",
+     zup::cli::importCommand},
     {"stampa", "stampa saldo FILE --pdf FILE.pdf [--password P]",
      "Scrive il prospetto del saldo in un file PDF.", printCommand},
     {"valuta", "valuta GG/MM/AAAA GIORNI",

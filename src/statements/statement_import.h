@@ -1,0 +1,28 @@
+#pragma once
+
+#include <optional>
+#include <string>
+
+#include "statements/import_plan.h"
+#include "statements/statement_row.h"
+#include "support/storage/work_area.h"
+
+namespace zup::statements {
+
+// The import of `statement` into the account open in `area`, every row planned against the
+// account's categories, rules, import memory and movements. Nothing when the user has been told
+// why it cannot be done (empty or unreadable category table, unreadable settings file).
+std::optional<ImportPlan> planImport(support::WorkArea& area, const std::string& basePath,
+                                     const Statement& statement);
+
+// Writes the chosen rows as movements, all under one lock and one commit, then remembers them
+// in the account's import memory. False, after the user has been told, when the drive checks
+// or the write failed: no movement was then counted in the table. The movements are on disk
+// before they are remembered: a failure in between leaves them unremembered, and the next
+// import shows those rows as probable duplicates of themselves instead of losing them.
+bool writeImport(support::WorkArea& area, const std::string& basePath, const ImportPlan& plan);
+
+// Live movements of the table by day and amount, over the days from `first` to `last`.
+MovementsByDay movementsByDay(const support::WorkArea& area, Date first, Date last);
+
+}  // namespace zup::statements
