@@ -6,8 +6,11 @@
 
 #include <cerrno>
 
+#include "statements/camt_reader.h"
 #include "statements/csv_reader.h"
 #include "statements/grid_statement.h"
+#include "statements/html_table_reader.h"
+#include "statements/ofx_reader.h"
 #include "statements/statement_error.h"
 #include "support/regular_file.h"
 #include "support/text.h"
@@ -100,11 +103,22 @@ FileFormat detectFormat(std::string_view bytes) {
 }
 
 Statement readStatement(std::string_view bytes) {
-    const FileFormat format = detectFormat(bytes);
-    if (format == FileFormat::Csv) return csvStatement(bytes);
-    throw StatementError(std::string("I file ") + formatName(format) +
-                         " non sono ancora gestiti.;Esportare dalla banca l'elenco dei "
-                         "movimenti in formato CSV.");
+    switch (const FileFormat format = detectFormat(bytes)) {
+        case FileFormat::Csv:
+            return csvStatement(bytes);
+        case FileFormat::Html:
+            return statementFromGrid(readHtmlTables(decodedText(bytes)));
+        case FileFormat::Ofx:
+            return readOfx(bytes);
+        case FileFormat::Camt:
+            return readCamt(bytes);
+        case FileFormat::Xlsx:
+        case FileFormat::Xls:
+        default:
+            throw StatementError(std::string("I file ") + formatName(format) +
+                                 " non sono ancora gestiti.;Esportare dalla banca l'elenco dei "
+                                 "movimenti in formato CSV.");
+    }
 }
 
 Statement readStatementFile(const std::string& path) {

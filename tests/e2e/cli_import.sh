@@ -58,6 +58,14 @@ expect 0 "" "Importati: 0 movimenti (BancoPosta), entrate 0,00, uscite 0,00; gi�
 expect 0 "" "Importati: 1 movimenti (BancoPosta), entrate 0,00, uscite 45,20; già importati 0, probabili doppioni 0, scartati 0." -- \
   importa conti/CONTO.DBF posta.csv --tutti
 
+# A bank's own references: OFX and camt.053 rows come back by FITID and AcctSvcrRef.
+expect 0 "" "Importati: 2 movimenti (OFX), entrate 1.500,00, uscite 42,30; già importati 0, probabili doppioni 0, scartati 0." -- \
+  importa conti/CONTO.DBF "$fixtures/estratto1.ofx"
+expect 0 "" "Importati: 0 movimenti (OFX), entrate 0,00, uscite 0,00; già importati 2, probabili doppioni 0, scartati 0." -- \
+  importa conti/CONTO.DBF "$fixtures/estratto1.ofx"
+expect 0 "" "Importati: 2 movimenti (camt.053), entrate 80,00, uscite 250,00; già importati 0, probabili doppioni 0, scartati 1." -- \
+  importa conti/CONTO.DBF "$fixtures/camt053.xml"
+
 # Refused files: a clear message, status 1, every file as it was and no new one.
 before="$(snapshot)"
 printf 'Colonna;Altra\n1;2\n' > unknown.csv

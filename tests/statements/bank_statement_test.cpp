@@ -145,3 +145,55 @@ TEST(BankStatements, UnknownOrUnsupportedFilesAreRefusedWithAMessage) {
 
 }  // namespace
 }  // namespace zup::statements
+
+namespace zup::statements {
+namespace {
+
+TEST(BankStatements, HtmlTableNamedXlsWithEntitiesAndUnclosedCells) {
+    const Statement statement = readStatementFile(fixture("tabella_html.xls"));
+    EXPECT_EQ(statement.layout, "Intesa Sanpaolo");
+    expectRows(
+        statement,
+        {{kBooked, day(2026, 2, 3), day(2026, 2, 3), -12000, "BONIFICO A BIANCHI & FIGLI"},
+         {kBooked, day(2026, 2, 4), day(2026, 2, 5), 100000, "GIROCONTO DA CONTO DEPOSITO"}});
+}
+
+TEST(BankStatements, Ofx1SgmlBooksOnDtpostedWithFitidAndDtavail) {
+    const Statement statement = readStatementFile(fixture("estratto1.ofx"));
+    EXPECT_EQ(statement.layout, "OFX");
+    expectRows(statement, {{kBooked, day(2026, 1, 12), {}, -4230, "SUPERMERCATO CONAD"},
+                           {kBooked, day(2026, 1, 15), day(2026, 1, 16), 150000,
+                            "BONIFICO DA ACME S.P.A. & C."}});
+    EXPECT_EQ(statement.rows[0].reference, "2026011200001");
+}
+
+TEST(BankStatements, Ofx2Xml) {
+    const Statement statement = readStatementFile(fixture("estratto2.ofx"));
+    expectRows(statement, {{kBooked, day(2026, 2, 3), {}, -999, "Abbonamento musica"}});
+    EXPECT_EQ(statement.rows[0].reference, "A-77");
+}
+
+TEST(BankStatements, Camt053EntriesWithSignStatusAndRemittance) {
+    const Statement statement = readStatementFile(fixture("camt053.xml"));
+    EXPECT_EQ(statement.layout, "camt.053");
+    expectRows(
+        statement,
+        {{kBooked, day(2026, 1, 20), day(2026, 1, 19), -25000, "FATTURA 12/2026 FORNITORE ROSSI"},
+         {kBooked, day(2026, 1, 21), day(2026, 1, 21), 8000, "RIMBORSO ASSICURAZIONE"},
+         {kPending, day(2026, 1, 31), {}, -1500, "COMMISSIONI"}});
+    EXPECT_EQ(statement.rows[1].reference, "REF-0002");
+}
+
+TEST(BankStatements, DamagedMarkupIsRefused) {
+    const char* damaged[] = {
+        "<?xml version=\"1.0\"?><Document xmlns=\"urn:iso:std:iso:20022:tech:xsd:camt.053.001.08\">"
+        "<BkToCstmrStmt><Stmt><Ntry>",  // cut short
+        "<?xml version=\"1.0\"?><Other>camt.053</Other>",
+        "OFXHEADER:100\n<OFX><STMTTRN><TRNAMT>1.00",  // a transaction cut short
+    };
+    for (const char* bytes : damaged)
+        EXPECT_THROW(readStatement(bytes), StatementError) << bytes;
+}
+
+}  // namespace
+}  // namespace zup::statements
