@@ -112,9 +112,9 @@ const Command kCommands[] = {
      "all'italiana (1.234,50), segno e valuta dalla causale. Stampa il movimento come elenco.",
      zup::cli::movementCommand},
     {"importa", "importa FILE ESTRATTO [--prova] [--tutti] [--password P]",
-     "Importa i movimenti nuovi di un estratto conto della banca (CSV o tabella HTML di Intesa "
-     "Sanpaolo, UniCredit, BancoPosta, Fineco, N26, Revolut; OFX; camt.053) e stampa il "
-     "riepilogo. Le righe già importate, "
+     "Importa i movimenti nuovi di un estratto conto della banca (CSV, XLSX, XLS o tabella HTML "
+     "di Intesa Sanpaolo, UniCredit, BancoPosta, Fineco, N26, Revolut; OFX; camt.053) e stampa "
+     "il riepilogo. Le righe già importate, "
      "quelle non contabilizzate e i saldi non vengono mai importati; i probabili doppioni di "
      "movimenti inseriti a mano solo con --tutti. Con --prova non scrive nulla e stampa i "
      "movimenti che importerebbe come elenco.",

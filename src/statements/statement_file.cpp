@@ -12,6 +12,8 @@
 #include "statements/html_table_reader.h"
 #include "statements/ofx_reader.h"
 #include "statements/statement_error.h"
+#include "statements/xls_reader.h"
+#include "statements/xlsx_reader.h"
 #include "support/regular_file.h"
 #include "support/text.h"
 
@@ -62,22 +64,16 @@ std::string readWhole(const std::string& path) {
     return bytes;
 }
 
-const char* formatName(FileFormat format) {
-    switch (format) {
-        case FileFormat::Xlsx:
-            return "XLSX";
-        case FileFormat::Xls:
-            return "XLS";
-        case FileFormat::Html:
-            return "HTML";
-        case FileFormat::Ofx:
-            return "OFX";
-        case FileFormat::Camt:
-            return "camt.053";
-        case FileFormat::Csv:
-        default:
-            return "CSV";
+// The first sheet that holds a known statement.
+Statement sheetsStatement(const std::vector<std::pair<std::string, CellGrid>>& sheets) {
+    for (const auto& [name, grid] : sheets) {
+        try {
+            return statementFromGrid(grid);
+        } catch (const StatementError&) {
+            // Account details or a chart: the rows may be on a later sheet.
+        }
     }
+    return statementFromGrid(CellGrid());
 }
 
 Statement csvStatement(std::string_view bytes) {
@@ -103,9 +99,7 @@ FileFormat detectFormat(std::string_view bytes) {
 }
 
 Statement readStatement(std::string_view bytes) {
-    switch (const FileFormat format = detectFormat(bytes)) {
-        case FileFormat::Csv:
-            return csvStatement(bytes);
+    switch (detectFormat(bytes)) {
         case FileFormat::Html:
             return statementFromGrid(readHtmlTables(decodedText(bytes)));
         case FileFormat::Ofx:
@@ -113,17 +107,19 @@ Statement readStatement(std::string_view bytes) {
         case FileFormat::Camt:
             return readCamt(bytes);
         case FileFormat::Xlsx:
+            return sheetsStatement(readXlsxSheets(bytes));
         case FileFormat::Xls:
+            throw StatementError("Un file XLS si legge solo dal disco.");
+        case FileFormat::Csv:
         default:
-            throw StatementError(std::string("I file ") + formatName(format) +
-                                 " non sono ancora gestiti.;Esportare dalla banca l'elenco dei "
-                                 "movimenti in formato CSV.");
+            return csvStatement(bytes);
     }
 }
 
 Statement readStatementFile(const std::string& path) {
     const std::string bytes = readWhole(path);
     if (bytes.empty()) throw StatementError("Il file " + path + " è vuoto.");
+    if (detectFormat(bytes) == FileFormat::Xls) return sheetsStatement(readXlsSheets(path));
     return readStatement(bytes);
 }
 

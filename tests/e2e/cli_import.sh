@@ -58,11 +58,16 @@ expect 0 "" "Importati: 0 movimenti (BancoPosta), entrate 0,00, uscite 0,00; gi�
 expect 0 "" "Importati: 1 movimenti (BancoPosta), entrate 0,00, uscite 45,20; già importati 0, probabili doppioni 0, scartati 0." -- \
   importa conti/CONTO.DBF posta.csv --tutti
 
-# A bank's own references: OFX and camt.053 rows come back by FITID and AcctSvcrRef.
+# A bank's own references: OFX and camt.053 rows come back by FITID and AcctSvcrRef; and the
+# spreadsheets.
 expect 0 "" "Importati: 2 movimenti (OFX), entrate 1.500,00, uscite 42,30; già importati 0, probabili doppioni 0, scartati 0." -- \
   importa conti/CONTO.DBF "$fixtures/estratto1.ofx"
 expect 0 "" "Importati: 0 movimenti (OFX), entrate 0,00, uscite 0,00; già importati 2, probabili doppioni 0, scartati 0." -- \
   importa conti/CONTO.DBF "$fixtures/estratto1.ofx"
+expect 0 "" "Importati: 2 movimenti (Fineco), entrate 300,00, uscite 15,90; già importati 0, probabili doppioni 0, scartati 1." -- \
+  importa conti/CONTO.DBF "$fixtures/fineco.xls"
+expect 0 "" "Importati: 2 movimenti (Intesa Sanpaolo), entrate 1.200,00, uscite 23,50; già importati 0, probabili doppioni 0, scartati 0." -- \
+  importa conti/CONTO.DBF "$fixtures/intesa.xlsx"
 expect 0 "" "Importati: 2 movimenti (camt.053), entrate 80,00, uscite 250,00; già importati 0, probabili doppioni 0, scartati 1." -- \
   importa conti/CONTO.DBF "$fixtures/camt053.xml"
 
@@ -76,8 +81,9 @@ expect 1 "Impossibile leggere il file $scratch/missing.csv." "" -- \
 : > empty.csv
 expect 1 "Il file empty.csv è vuoto." "" -- importa conti/CONTO.DBF empty.csv
 printf '\xD0\xCF\x11\xE0\xA1\xB1\x1A\xE1' > old.xls
-expect 1 "I file XLS non sono ancora gestiti.
-Esportare dalla banca l'elenco dei movimenti in formato CSV." "" -- importa conti/CONTO.DBF old.xls
+expect 1 "Il file è danneggiato o non è una cartella di lavoro XLS." "" -- importa conti/CONTO.DBF old.xls
+head -c 1000 "$fixtures/intesa.xlsx" > cut.xlsx
+expect 1 "Il file è danneggiato o non è una cartella di lavoro XLSX." "" -- importa conti/CONTO.DBF cut.xlsx
 expect 2 "Uso: zup-cli importa FILE ESTRATTO [--prova] [--tutti] [--password P]" "" -- \
   importa conti/CONTO.DBF
 [ "$(snapshot)" = "$before" ] || fail "a refused import changed the account's folder"

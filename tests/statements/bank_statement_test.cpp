@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <fstream>
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -193,6 +195,43 @@ TEST(BankStatements, DamagedMarkupIsRefused) {
     };
     for (const char* bytes : damaged)
         EXPECT_THROW(readStatement(bytes), StatementError) << bytes;
+}
+
+}  // namespace
+}  // namespace zup::statements
+
+namespace zup::statements {
+namespace {
+
+TEST(BankStatements, IntesaXlsxOnItsOwnSheetWithRealAndTextDates) {
+    const Statement statement = readStatementFile(fixture("intesa.xlsx"));
+    EXPECT_EQ(statement.layout, "Intesa Sanpaolo");
+    expectRows(statement,
+               {{kBooked, day(2026, 1, 13), day(2026, 1, 12), -2350, "PAGAMENTO POS FARMACIA"},
+                {kBooked, day(2026, 1, 14), day(2026, 1, 14), 120000, "Bonifico ricevuto"}});
+}
+
+TEST(BankStatements, FinecoXlsWithSerialDatesAndAuthorisedRows) {
+    const Statement statement = readStatementFile(fixture("fineco.xls"));
+    EXPECT_EQ(statement.layout, "Fineco");
+    expectRows(statement,
+               {{kBooked, day(2026, 1, 8), {}, -1590, "PAGAMENTO VISA DEBIT CAFFE' SPORT"},
+                {kBooked, day(2026, 1, 14), {}, 30000, "Bonifico"},
+                {kPending, day(2026, 1, 20), {}, -700, "PAGAMENTO ALIMENTARI"}});
+}
+
+TEST(BankStatements, DamagedWorkbooksAreRefused) {
+    // A zip that is no workbook, and a workbook cut short.
+    std::string zip("PK\x03\x04", 4);
+    zip += std::string(100, 'x');
+    EXPECT_THROW(readStatement(zip), StatementError);
+    std::string workbook;
+    {
+        std::ifstream in(fixture("intesa.xlsx"), std::ios::binary);
+        workbook.assign(std::istreambuf_iterator<char>(in), {});
+    }
+    EXPECT_THROW(readStatement(std::string_view(workbook).substr(0, workbook.size() / 2)),
+                 StatementError);
 }
 
 }  // namespace
