@@ -54,6 +54,7 @@ class AccountWindow : public QWidget {
     void balanceRequested();
     void totalsRequested();
     void chequesRequested();
+    void importRequested();
 
   protected:
     void closeEvent(QCloseEvent* event) override;

@@ -9,6 +9,7 @@
 #include "movements/cheque_books.h"
 #include "movements/movement_entry.h"
 #include "reports/balance.h"
+#include "statements/import_dialog.h"
 #include "support/message_service.h"
 #include "support/storage/error_rule.h"
 #include "support/storage/errors.h"
@@ -59,6 +60,12 @@ Shell::Shell(MainWindow& window) : window_(window) {
     for (auto signal : {&MainWindow::searchRequested, &MainWindow::totalsRequested,
                         &MainWindow::issuedChequesRequested})
         connect(&window, signal, this, &Shell::notYetAvailable);
+    connect(&window, &MainWindow::importRequested, this, [this](AccountWindow* account) {
+        statements::DialogReview review(&window_);
+        run([&] { statements::IMPORTA(account->table(), account->basePath(), review); });
+        account->refreshList();
+        account->refreshBar();
+    });
     connect(&window, &MainWindow::categoriesRequested, this, [this] { run(movements::CAUSALI); });
 }
 
