@@ -61,7 +61,7 @@ Shell::Shell(MainWindow& window) : window_(window) {
                         &MainWindow::issuedChequesRequested})
         connect(&window, signal, this, &Shell::notYetAvailable);
     connect(&window, &MainWindow::importRequested, this, [this](AccountWindow* account) {
-        statements::DialogReview review(&window_);
+        statements::DialogReview review(account->basePath(), &window_);
         run([&] { statements::IMPORTA(account->table(), account->basePath(), review); });
         account->refreshList();
         account->refreshBar();

@@ -3,6 +3,7 @@
 #include <QComboBox>
 #include <QHBoxLayout>
 #include <QHeaderView>
+#include <QInputDialog>
 #include <QLabel>
 #include <QPushButton>
 #include <QSignalBlocker>
@@ -11,6 +12,7 @@
 #include <QVBoxLayout>
 #include <algorithm>
 
+#include "statements/statement_import.h"
 #include "support/number_format.h"
 #include "support/text.h"
 
@@ -72,8 +74,9 @@ QTableWidgetItem* fixedItem(const QString& text) {
 
 }  // namespace
 
-ImportDialog::ImportDialog(ImportPlan& plan, support::Amount balanceBefore, QWidget* parent)
-    : QDialog(parent), plan_(plan), balanceBefore_(balanceBefore) {
+ImportDialog::ImportDialog(ImportPlan& plan, support::Amount balanceBefore, RuleKeeper keepRule,
+                           QWidget* parent)
+    : QDialog(parent), plan_(plan), balanceBefore_(balanceBefore), keepRule_(std::move(keepRule)) {
     setWindowTitle("Importa movimenti");
     auto* heading = new QLabel(
         QString("Estratto conto %1: %2 righe. Scegliere le righe da importare; la causale si "
@@ -97,6 +100,10 @@ ImportDialog::ImportDialog(ImportPlan& plan, support::Amount balanceBefore, QWid
     connect(table_, &QTableWidget::itemChanged, this, &ImportDialog::changed);
 
     totals_ = new QLabel(this);
+    auto* ruleButton = new QPushButton("&Regola...", this);
+    ruleButton->setToolTip("Crea una regola del conto dalla riga scelta");
+    ruleButton->setAutoDefault(false);
+    connect(ruleButton, &QPushButton::clicked, this, &ImportDialog::makeRule);
     auto* importButton = new QPushButton("&Importa", this);
     auto* cancelButton = new QPushButton("&Annulla", this);
     importButton->setDefault(true);
@@ -105,6 +112,7 @@ ImportDialog::ImportDialog(ImportPlan& plan, support::Amount balanceBefore, QWid
 
     auto* buttons = new QHBoxLayout;
     buttons->addWidget(totals_, 1);
+    buttons->addWidget(ruleButton);
     buttons->addWidget(importButton);
     buttons->addWidget(cancelButton);
     auto* layout = new QVBoxLayout(this);
@@ -157,6 +165,50 @@ void ImportDialog::fill() {
     table_->horizontalHeader()->setStretchLastSection(true);
 }
 
+CategoryRule ImportDialog::ruleFrom(int row, const QString& text) const {
+    const PlannedRow& planned = plan_.rows().at(static_cast<std::size_t>(row));
+    CategoryRule rule;
+    rule.sign =
+        planned.amount > support::Amount() ? CategoryRule::Sign::In : CategoryRule::Sign::Out;
+    rule.text = text.simplified().toStdString();
+    rule.category = planned.category;
+    return rule;
+}
+
+void ImportDialog::makeRule() {
+    const int row = table_->currentRow();
+    if (row < 0 || plan_.rows()[static_cast<std::size_t>(row)].status == RowStatus::Discarded)
+        return;
+    const PlannedRow& planned = plan_.rows()[static_cast<std::size_t>(row)];
+    bool accepted = false;
+    const QString text = QInputDialog::getText(
+        this, "Nuova regola",
+        QString("Le righe %1 la cui descrizione contiene il testo seguente\navranno la causale "
+                "\"%2\":")
+            .arg(planned.amount > support::Amount() ? "in entrata" : "in uscita",
+                 QString::fromStdString(planned.category)),
+        QLineEdit::Normal, QString::fromStdString(planned.row.description), &accepted);
+    if (!accepted || text.simplified().isEmpty()) return;
+    addRule(ruleFrom(row, text));
+}
+
+void ImportDialog::addRule(const CategoryRule& rule) {
+    if (!keepRule_(rule)) return;
+    plan_.applyRule(rule);
+    showCategories();
+}
+
+void ImportDialog::showCategories() {
+    const QSignalBlocker quiet(table_);
+    for (std::size_t i = 0; i < plan_.rows().size(); ++i) {
+        const PlannedRow& planned = plan_.rows()[i];
+        if (planned.status == RowStatus::Discarded) continue;
+        const int r = static_cast<int>(i);
+        table_->item(r, kCategory)->setText(QString::fromStdString(planned.category));
+        table_->item(r, kValueDate)->setText(dateText(planned.valueDate));
+    }
+}
+
 void ImportDialog::changed(QTableWidgetItem* item) {
     const auto row = static_cast<std::size_t>(item->row());
     if (item->column() == kChosen) {
@@ -179,7 +231,9 @@ void ImportDialog::showTotals() {
 }
 
 bool DialogReview::confirm(ImportPlan& plan, support::Amount balanceBefore) {
-    ImportDialog dialog(plan, balanceBefore, parent_);
+    ImportDialog dialog(
+        plan, balanceBefore,
+        [this](const CategoryRule& rule) { return addAccountRule(basePath_, rule); }, parent_);
     return dialog.exec() == QDialog::Accepted;
 }
 

@@ -162,6 +162,14 @@ void ImportPlan::chooseDuplicates() {
         if (planned.status == RowStatus::ProbableDuplicate) planned.chosen = true;
 }
 
+void ImportPlan::applyRule(const CategoryRule& rule) {
+    if (!categoryNamed(rule.category)) return;
+    for (PlannedRow& planned : rows_)
+        if (planned.status != RowStatus::Discarded &&
+            rule.applies(planned.row.description, planned.amount))
+            setCategoryOf(planned, rule.category);
+}
+
 Amount ImportPlan::chosenIn() const {
     Amount total;
     for (const PlannedRow& planned : rows_)

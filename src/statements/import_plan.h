@@ -58,6 +58,8 @@ class ImportPlan {
     void choose(std::size_t row, bool chosen);
     // Chooses the probable duplicates too.
     void chooseDuplicates();
+    // Gives the category of a rule just made to every row it applies to.
+    void applyRule(const CategoryRule& rule);
 
     // Totals of the chosen rows.
     Amount chosenIn() const;

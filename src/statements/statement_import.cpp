@@ -59,20 +59,32 @@ bool driveFit(const std::string& basePath, std::size_t records) {
            !support::ISFULL(drive, kFreeMargin + kRecordBytes * records);
 }
 
-void remember(const std::string& basePath, const ImportPlan& plan) {
+void writeSettings(const std::string& basePath, const support::IniDocument& settings) {
     const std::string file = accounts::settingsFile(basePath);
-    support::IniDocument settings = settingsDocument(basePath);
-    ImportMemory memory = ImportMemory::from(settings);
-    for (const PlannedRow& planned : plan.rows())
-        if (planned.chosen) memory.remember(planned.key, planned.date, planned.amount);
-    memory.addTo(settings);
     if (const int failure = support::writeIniFile(file, settings); failure != 0) {
         support::DEFERROR(support::osError(failure, file, "write", support::kGenWrite).info());
         throw support::AbortSignal();
     }
 }
 
+void remember(const std::string& basePath, const ImportPlan& plan) {
+    support::IniDocument settings = settingsDocument(basePath);
+    ImportMemory memory = ImportMemory::from(settings);
+    for (const PlannedRow& planned : plan.rows())
+        if (planned.chosen) memory.remember(planned.key, planned.date, planned.amount);
+    memory.addTo(settings);
+    writeSettings(basePath, settings);
+}
+
 }  // namespace
+
+bool addAccountRule(const std::string& basePath, const CategoryRule& rule) {
+    return support::guarded([&] {
+        support::IniDocument settings = settingsDocument(basePath);
+        addRule(settings, rule);
+        writeSettings(basePath, settings);
+    });
+}
 
 MovementsByDay movementsByDay(const support::WorkArea& area, Date first, Date last) {
     MovementsByDay movements;

@@ -22,6 +22,10 @@ std::optional<ImportPlan> planImport(support::WorkArea& area, const std::string&
 // import shows those rows as probable duplicates of themselves instead of losing them.
 bool writeImport(support::WorkArea& area, const std::string& basePath, const ImportPlan& plan);
 
+// Adds a rule after the account's others, in its settings file. False, after the error handler
+// has told the user, when the file could not be read or written; it is then as it was.
+bool addAccountRule(const std::string& basePath, const CategoryRule& rule);
+
 // Live movements of the table by day and amount, over the days from `first` to `last`.
 MovementsByDay movementsByDay(const support::WorkArea& area, Date first, Date last);
 

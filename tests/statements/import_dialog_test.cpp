@@ -38,7 +38,7 @@ ImportPlan samplePlan() {
 
 TEST(ImportDialog, ChoicesAndCategoriesChangeThePlanAndTheTotals) {
     ImportPlan plan = samplePlan();
-    ImportDialog dialog(plan, Amount::fromCents(100000));
+    ImportDialog dialog(plan, Amount::fromCents(100000), [](const CategoryRule&) { return true; });
     QTableWidget& table = *dialog.table();
     ASSERT_EQ(table.rowCount(), 3);
     EXPECT_EQ(dialog.totals()->text(),
@@ -61,9 +61,33 @@ TEST(ImportDialog, ChoicesAndCategoriesChangeThePlanAndTheTotals) {
     EXPECT_EQ(table.item(1, ImportDialog::kValueDate)->text(), "13/01/2026");
 }
 
+TEST(ImportDialog, RuleFromARowIsKeptAndAppliedToTheRowsItFits) {
+    ImportPlan plan = samplePlan();
+    std::vector<CategoryRule> kept;
+    bool keeps = false;
+    ImportDialog dialog(plan, Amount(), [&](const CategoryRule& rule) {
+        kept.push_back(rule);
+        return keeps;
+    });
+    dialog.table()->item(1, ImportDialog::kCategory)->setText("Assegno bancario versato");
+    const CategoryRule rule = dialog.ruleFrom(1, "  versamento   assegno ");
+    EXPECT_EQ(rule, (CategoryRule{CategoryRule::Match::Contains, CategoryRule::Sign::In,
+                                  "versamento assegno", "Assegno bancario versato"}));
+    // A rule that could not be kept changes nothing.
+    const CategoryRule rent{CategoryRule::Match::Contains, CategoryRule::Sign::Out, "affitto",
+                            "Altre entrate"};
+    dialog.addRule(rent);
+    EXPECT_EQ(plan.rows()[0].category, "Altre uscite");
+    keeps = true;
+    dialog.addRule(rent);
+    EXPECT_EQ(kept.size(), 2u);
+    EXPECT_EQ(plan.rows()[0].category, "Altre entrate");
+    EXPECT_EQ(dialog.table()->item(0, ImportDialog::kCategory)->text(), "Altre entrate");
+}
+
 TEST(ImportDialog, EscapeWritesNothing) {
     ImportPlan plan = samplePlan();
-    ImportDialog dialog(plan, Amount());
+    ImportDialog dialog(plan, Amount(), [](const CategoryRule&) { return true; });
     dialog.show();
     QTest::keyClick(&dialog, Qt::Key_Escape);
     EXPECT_EQ(dialog.result(), QDialog::Rejected);

@@ -84,10 +84,11 @@ TEST_F(StatementImport, WritesTheNewRowsOnceAndRemembersThem) {
 }
 
 TEST_F(StatementImport, RulesOfTheAccountChooseTheCategory) {
-    auto settings = *support::readIniFile(accounts::settingsFile(base_));
-    addRule(settings, {CategoryRule::Match::Contains, CategoryRule::Sign::Out, "bancomat",
-                       "Prelievo bancomat"});
-    ASSERT_EQ(support::writeIniFile(accounts::settingsFile(base_), settings), 0);
+    ASSERT_TRUE(addAccountRule(base_, {CategoryRule::Match::Contains, CategoryRule::Sign::Out,
+                                       "bancomat", "Prelievo bancomat"}));
+    ASSERT_TRUE(addAccountRule(base_, {CategoryRule::Match::Contains, CategoryRule::Sign::Any,
+                                       "prelievo", "Altre entrate"}));
+    EXPECT_EQ(rulesFrom(*support::readIniFile(accounts::settingsFile(base_))).size(), 2u);
     auto plan = planImport(account(), base_, readStatementFile(fixture("intesa.csv")));
     ASSERT_TRUE(plan);
     EXPECT_EQ(plan->rows()[4].category, "Prelievo bancomat");
