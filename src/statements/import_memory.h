@@ -2,8 +2,8 @@
 
 #include <cstdint>
 #include <map>
-#include <set>
 #include <string>
+#include <unordered_set>
 #include <utility>
 #include <vector>
 
@@ -29,7 +29,7 @@ class ImportMemory {
     void addTo(support::IniDocument& settings) const;
 
   private:
-    std::set<std::string> keys_;
+    std::unordered_set<std::string> keys_;
     std::map<std::pair<Date, Amount>, int> movements_;
     std::vector<std::pair<std::string, std::string>> added_;
 };

@@ -1,6 +1,7 @@
 #include "statements/import_plan.h"
 
-#include <set>
+#include <unordered_map>
+#include <unordered_set>
 
 #include "movements/value_date.h"
 #include "statements/movement_text.h"
@@ -62,8 +63,8 @@ ImportPlan::ImportPlan(const Statement& statement, std::vector<movements::Catego
         const int typed = count - memory.imported(day.first, day.second);
         if (typed > 0) handTyped[day] = typed;
     }
-    std::map<std::string, int> occurrences;
-    std::set<std::string> keysInFile;
+    std::unordered_map<std::string, int> occurrences;
+    std::unordered_set<std::string> keysInFile;
     rows_.reserve(statement.rows.size());
     for (const StatementRow& row : statement.rows) {
         PlannedRow& planned = rows_.emplace_back();
@@ -73,8 +74,11 @@ ImportPlan::ImportPlan(const Statement& statement, std::vector<movements::Catego
             planned.reason = discardReason(row);
             continue;
         }
-        const int occurrence = row.reference.empty() ? ++occurrences[rowKey(row, 1)] : 1;
-        planned.key = rowKey(row, occurrence);
+        planned.key = rowKey(row, 1);
+        if (row.reference.empty()) {
+            const int occurrence = ++occurrences[planned.key];
+            if (occurrence > 1) planned.key = rowKey(row, occurrence);
+        }
         plan(planned, rules);
         if (planned.amount < kLowestAmount || planned.amount > kHighestAmount) {
             planned.status = RowStatus::Discarded;

@@ -1,5 +1,7 @@
 #include "statements/statement_import.h"
 
+#include <unordered_set>
+
 #include "accounts/account_settings_io.h"
 #include "accounts/base_path.h"
 #include "movements/categories.h"
@@ -86,9 +88,13 @@ bool addAccountRule(const std::string& basePath, const CategoryRule& rule) {
     });
 }
 
-MovementsByDay movementsByDay(const support::WorkArea& area, Date first, Date last) {
+MovementsByDay movementsByDay(const support::WorkArea& area, const Statement& statement) {
     MovementsByDay movements;
+    const auto [first, last] = daysOf(statement);
     if (first.isEmpty()) return movements;
+    std::unordered_set<std::int64_t> amounts;
+    for (const StatementRow& row : statement.rows)
+        if (row.kind == RowKind::Booked) amounts.insert(row.amount.cents());
     const int dateField = area.fieldIndex("DATA");
     const int amountField = area.fieldIndex("IMPORTO");
     const std::string from = first.toStorage(), to = last.toStorage();
@@ -99,7 +105,8 @@ MovementsByDay movementsByDay(const support::WorkArea& area, Date first, Date la
         if (record.deleted()) continue;
         const std::string_view stored = record.text(dateField);
         if (stored < from || stored > to) continue;
-        ++movements[{record.date(dateField), record.amount(amountField)}];
+        const Amount amount = record.amount(amountField);
+        if (amounts.contains(amount.cents())) ++movements[{record.date(dateField), amount}];
     }
     return movements;
 }
@@ -113,9 +120,8 @@ std::optional<ImportPlan> planImport(support::WorkArea& area, const std::string&
         return std::nullopt;
     }
     const support::IniDocument settings = settingsDocument(basePath);
-    const auto [first, last] = daysOf(statement);
     return ImportPlan(statement, std::move(categories.rows), rulesFrom(settings),
-                      ImportMemory::from(settings), movementsByDay(area, first, last));
+                      ImportMemory::from(settings), movementsByDay(area, statement));
 }
 
 bool writeImport(support::WorkArea& area, const std::string& basePath, const ImportPlan& plan) {
@@ -123,11 +129,14 @@ bool writeImport(support::WorkArea& area, const std::string& basePath, const Imp
     if (count == 0) return true;
     if (!driveFit(basePath, count)) return false;
     support::DBLOCK(area, false);
-    const bool written = support::underErrorRule([&] {
+    // The date order takes the new movements in one merge rather than one insertion each.
+    area.holdOrders();
+    bool written = support::underErrorRule([&] {
         for (const PlannedRow& planned : plan.rows())
             if (planned.chosen) store(area, planned);
-        area.commit();
     });
+    written = support::underErrorRule([&] { area.releaseOrders(); }) && written;
+    written = written && support::underErrorRule([&] { area.commit(); });
     area.unlock();
     if (!written) return false;
     remember(basePath, plan);

@@ -26,7 +26,8 @@ bool writeImport(support::WorkArea& area, const std::string& basePath, const Imp
 // has told the user, when the file could not be read or written; it is then as it was.
 bool addAccountRule(const std::string& basePath, const CategoryRule& rule);
 
-// Live movements of the table by day and amount, over the days from `first` to `last`.
-MovementsByDay movementsByDay(const support::WorkArea& area, Date first, Date last);
+// The live movements of the table that a booked row of the statement could be a duplicate of
+// (an amount of the statement, a day within reach of its days), by day and amount.
+MovementsByDay movementsByDay(const support::WorkArea& area, const Statement& statement);
 
 }  // namespace zup::statements

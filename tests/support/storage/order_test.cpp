@@ -98,6 +98,43 @@ TEST_F(Orders, KeysOfEveryKind) {
 
 // Every way the build sorts (dates over a few years, wide-ranging numbers, long texts) gives what
 // a plain stable sort of the field values gives.
+TEST_F(Orders, AppendsWhileTheOrdersWaitGoInAsOneAtATimeWould) {
+    buildDateIndex();
+    WorkArea& a = currentArea();
+    // Another order on the same table, unique: the first record of each note stays.
+    ORDBUILD("NOTE", "NOTE", "NOTE", true);
+    a.setOrder(1);
+    const auto appendAll = [&](bool held) {
+        if (held) a.holdOrders();
+        std::mt19937 random(7);
+        for (int i = 0; i < 200; ++i) {
+            const Date day = *Date::fromYmd(2024, 1, 1) + static_cast<int>(random() % 8);
+            appendRow({day.toStorage(), std::to_string(i), std::string(1, 'a' + random() % 5)});
+        }
+        // A record changed after its append still goes in with its last key.
+        a.setText("DATA", "20231201");
+        if (held) a.releaseOrders();
+    };
+    appendAll(false);
+    const std::vector<std::uint32_t> oneAtATime = walk();
+    a.setOrder(2);
+    const std::vector<std::uint32_t> uniqueOneAtATime = walk();
+    DBCLOSE();
+    makeMovements("MOV", {{"20240105", "1", "e"},
+                          {"20240101", "2", "a"},
+                          {"20240105", "3", "f"},
+                          {"20240103", "4", "c"},
+                          {"20240101", "5", "b"}});
+    buildDateIndex();
+    ORDBUILD("NOTE", "NOTE", "NOTE", true);
+    a.setOrder(1);
+    appendAll(true);
+    EXPECT_EQ(walk(), oneAtATime);
+    EXPECT_EQ(a.walkPosition(205), std::optional<std::size_t>(0));
+    a.setOrder(2);
+    EXPECT_EQ(walk(), uniqueOneAtATime);
+}
+
 TEST_F(Orders, LargeBuildsAgreeWithAStableSort) {
     WorkArea& a = currentArea();
     std::mt19937 random(3);
