@@ -131,12 +131,14 @@ bool writeImport(support::WorkArea& area, const std::string& basePath, const Imp
     support::DBLOCK(area, false);
     // The date order takes the new movements in one merge rather than one insertion each.
     area.holdOrders();
-    bool written = support::underErrorRule([&] {
+    const bool written = support::underErrorRule([&] {
         for (const PlannedRow& planned : plan.rows())
             if (planned.chosen) store(area, planned);
+        area.releaseOrders();
+        area.commit();
     });
-    written = support::underErrorRule([&] { area.releaseOrders(); }) && written;
-    written = written && support::underErrorRule([&] { area.commit(); });
+    // All or nothing: what a failure left appended would be counted by the next commit.
+    if (!written) support::underErrorRule([&] { area.dropAppended(); });
     area.unlock();
     if (!written) return false;
     remember(basePath, plan);

@@ -376,6 +376,24 @@ void Order::addedRange(Table& table, std::uint32_t first, std::uint32_t last) {
     updateScope();
 }
 
+void Order::droppedAfter(std::uint32_t count) {
+    const auto width = static_cast<std::size_t>(key_.width);
+    const std::size_t tail = width > kHeadBytes ? width - kHeadBytes : 0;
+    std::size_t kept = 0;
+    for (std::size_t i = 0; i < size(); ++i) {
+        if (recnos_[i] > count) continue;
+        heads_[kept] = heads_[i];
+        recnos_[kept] = recnos_[i];
+        if (tail > 0) std::memmove(&tails_[kept * tail], &tails_[i * tail], tail);
+        ++kept;
+    }
+    heads_.resize(kept);
+    recnos_.resize(kept);
+    tails_.resize(kept * tail);
+    ++changes_;
+    updateScope();
+}
+
 void Order::mergeAppended(Table& table, std::uint32_t first, std::uint32_t last) {
     const auto width = static_cast<std::size_t>(key_.width);
     const std::size_t tail = width > kHeadBytes ? width - kHeadBytes : 0;

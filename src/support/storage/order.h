@@ -70,6 +70,8 @@ class Order {
     // entries go in with one merge, where one insertion each would move the whole order each
     // time (a statement of ten thousand rows into a million movements).
     void addedRange(Table& table, std::uint32_t first, std::uint32_t last);
+    // The records after `count` are gone (appends dropped): their entries go, in one pass.
+    void droppedAfter(std::uint32_t count);
     void changed(Table& table, std::uint32_t recno, std::string_view before);
 
     // Scope limits as key values in the field's own form; nullopt leaves that end open.

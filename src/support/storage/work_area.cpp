@@ -360,6 +360,30 @@ void WorkArea::releaseOrders() {
             order.addedRange(*table_, from, table_->recordCount());
 }
 
+void WorkArea::dropAppended() {
+    holdingOrders_ = false;
+    heldFrom_ = 0;
+    if (!table_) return;
+    const std::uint32_t before = table_->recordCount();
+    try {
+        table_->dropAppended();
+    } catch (...) {
+        afterDrop(before);
+        throw;
+    }
+    afterDrop(before);
+}
+
+void WorkArea::afterDrop(std::uint32_t before) {
+    const std::uint32_t count = table_->recordCount();
+    if (count != before)
+        for (IndexFile& file : indexFiles_)
+            for (Order& order : file.orders)
+                order.droppedAfter(count);
+    tellListeners(0);
+    goBottom();
+}
+
 void WorkArea::commit() {
     if (table_) table_->commit();
 }

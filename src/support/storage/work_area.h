@@ -95,6 +95,9 @@ class WorkArea {
     // move by order there. `releaseOrders` runs whatever happened in between.
     void holdOrders();
     void releaseOrders();
+    // Forgets the records appended since the last commit (Table::dropAppended), in the orders
+    // too, and goes to the last record.
+    void dropAppended();
     void commit();
     // Removes the deleted records (exclusive opens only) and rebuilds the open orders from their
     // keys and stored conditions; positioned on the first record.
@@ -158,6 +161,7 @@ class WorkArea {
     // Goes to the first record from `from` on that the setting does not hide, or to end of file.
     void moveToShown(std::uint32_t from);
     void afterChange(std::uint32_t recno, const std::string& before);
+    void afterDrop(std::uint32_t before);
     void tellListeners(std::uint32_t recno) const;
     void settle(std::size_t position, int direction);
     std::size_t positionInOrder() const;

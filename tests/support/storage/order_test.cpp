@@ -1,5 +1,7 @@
 #include <algorithm>
 #include <cstdio>
+#include <fstream>
+#include <iterator>
 #include <random>
 
 #include "storage_fixture.h"
@@ -133,6 +135,35 @@ TEST_F(Orders, AppendsWhileTheOrdersWaitGoInAsOneAtATimeWould) {
     EXPECT_EQ(a.walkPosition(205), std::optional<std::size_t>(0));
     a.setOrder(2);
     EXPECT_EQ(walk(), uniqueOneAtATime);
+}
+
+TEST_F(Orders, DroppedAppendsLeaveTableFileAndOrderAsTheyWere) {
+    buildDateIndex();
+    WorkArea& a = currentArea();
+    const std::string path = a.tablePath();
+    const auto bytes = [&] {
+        std::ifstream in(path, std::ios::binary);
+        return std::string(std::istreambuf_iterator<char>(in), {});
+    };
+    const std::string before = bytes();
+    const std::vector<std::uint32_t> order = walk();
+    for (const bool held : {false, true}) {
+        SCOPED_TRACE(held ? "orders held" : "orders following");
+        if (held) a.holdOrders();
+        for (int i = 0; i < 3; ++i) {
+            a.appendBlank();
+            a.setText("DATA", "20231231");
+        }
+        a.dropAppended();
+        EXPECT_EQ(a.lastRec(), 5u);
+        EXPECT_EQ(walk(), order);
+        EXPECT_EQ(bytes(), before);
+    }
+    // The next commit counts only what comes after.
+    appendRow({"20240102", "6", "z"});
+    a.commit();
+    EXPECT_EQ(a.lastRec(), 6u);
+    EXPECT_EQ(walk(), std::vector<std::uint32_t>({2, 5, 6, 4, 1, 3}));
 }
 
 TEST_F(Orders, LargeBuildsAgreeWithAStableSort) {
