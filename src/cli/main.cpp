@@ -12,6 +12,7 @@
 #include "cli/import_command.h"
 #include "cli/movement_command.h"
 #include "cli/print_balance_command.h"
+#include "cli/rule_command.h"
 #include "movements/business_calendar.h"
 #include "movements/value_date.h"
 #include "support/calendar_names.h"
@@ -119,6 +120,13 @@ const Command kCommands[] = {
      "movimenti inseriti a mano solo con --tutti. Con --prova non scrive nulla e stampa i "
      "movimenti che importerebbe come elenco.",
      zup::cli::importCommand},
+    {"regola",
+     "regola FILE [--contiene TESTO | --uguale TESTO] [--causale NOME] [--entrate | --uscite] "
+     "[--password P]",
+     "Aggiunge una regola del conto per le importazioni: le righe la cui descrizione contiene "
+     "(o è) il testo, solo entrate o solo uscite se indicato, prendono la causale. Elenca poi le "
+     "regole del conto nell'ordine in cui si applicano; senza testo le elenca soltanto.",
+     zup::cli::ruleCommand},
     {"stampa", "stampa saldo FILE --pdf FILE.pdf [--password P]",
      "Scrive il prospetto del saldo in un file PDF.", printCommand},
     {"valuta", "valuta GG/MM/AAAA GIORNI",

@@ -71,6 +71,21 @@ expect 0 "" "Importati: 2 movimenti (Intesa Sanpaolo), entrate 1.200,00, uscite 
 expect 0 "" "Importati: 2 movimenti (camt.053), entrate 80,00, uscite 250,00; già importati 0, probabili doppioni 0, scartati 1." -- \
   importa conti/CONTO.DBF "$fixtures/camt053.xml"
 
+# Rules of the account choose the category of the rows they fit, in order.
+expect 0 "" "1. uscite, descrizione contiene \"affitto\": Bonifico in uscita" -- \
+  regola conti/CONTO.DBF --contiene affitto --causale "Bonifico in uscita" --uscite
+expect 0 "" "1. uscite, descrizione contiene \"affitto\": Bonifico in uscita
+2. entrate e uscite, descrizione uguale a \"accredito bonifico da acme\": Bonifico in entrata" -- \
+  regola conti/CONTO.DBF --uguale "accredito bonifico da acme" --causale "Bonifico in entrata"
+expect 1 "Causale sconosciuta: Nessuna.
+Le causali sono quelle della tabella CAUSALI.DBF." "" -- \
+  regola conti/CONTO.DBF --contiene x --causale Nessuna
+expect 0 "Da importare: 3 movimenti (UniCredit), entrate 1.250,50, uscite 4.282,00; già importati 0, probabili doppioni 0, scartati 0." \
+"02/02/2026${T}-4270.00${T}01/02/2026${T}Bonifico in uscita${T}${T}BONIFICO A FAVORE DI ROSSI AFFITTO
+03/02/2026${T}1250.50${T}03/02/2026${T}Bonifico in entrata${T}${T}ACCREDITO BONIFICO DA ACME
+04/02/2026${T}-12.00${T}04/02/2026${T}Altre uscite${T}${T}PAGAMENTO; CARTA \"ORO\"" -- \
+  importa conti/CONTO.DBF "$fixtures/unicredit.csv" --prova
+
 # Refused files: a clear message, status 1, every file as it was and no new one.
 before="$(snapshot)"
 printf 'Colonna;Altra\n1;2\n' > unknown.csv
