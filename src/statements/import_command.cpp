@@ -4,8 +4,10 @@
 #include "statements/statement_error.h"
 #include "statements/statement_file.h"
 #include "statements/statement_import.h"
+#include "support/clock.h"
 #include "support/message_service.h"
 #include "support/program.h"
+#include "support/program_settings.h"
 #include "support/storage/drive_checks.h"
 #include "support/user_port.h"
 
@@ -57,6 +59,7 @@ bool IMPORTA(support::WorkArea& area, const std::string& basePath, ImportReview&
     if (!plan) return false;
     const auto balance = reports::computeBalance(area, basePath);
     if (!balance) return false;
+    if (support::valueDateBalance()) plan->countReachedOnly(support::today());
     if (!review.confirm(*plan, *balance) || plan->chosenCount() == 0) return false;
     const Waiting waiting(kWritingMessage);
     return writeImport(area, basePath, *plan);

@@ -227,7 +227,7 @@ void ImportDialog::showTotals() {
                              "%4    Saldo risultante: %5")
                          .arg(plan_.chosenCount())
                          .arg(amountText(in), amountText(out), amountText(balanceBefore_),
-                              amountText(balanceBefore_ + in - out)));
+                              amountText(balanceBefore_ + plan_.balanceChange())));
 }
 
 bool DialogReview::confirm(ImportPlan& plan, support::Amount balanceBefore) {

@@ -174,6 +174,14 @@ void ImportPlan::applyRule(const CategoryRule& rule) {
             setCategoryOf(planned, rule.category);
 }
 
+Amount ImportPlan::balanceChange() const {
+    Amount change;
+    for (const PlannedRow& planned : rows_)
+        if (planned.chosen && (reachedBy_.isEmpty() || planned.valueDate <= reachedBy_))
+            change += planned.amount;
+    return change;
+}
+
 Amount ImportPlan::chosenIn() const {
     Amount total;
     for (const PlannedRow& planned : rows_)

@@ -61,6 +61,12 @@ class ImportPlan {
     // Gives the category of a rule just made to every row it applies to.
     void applyRule(const CategoryRule& rule);
 
+    // The balance counts only the movements whose value date has been reached by `today` (the
+    // program's "Saldo valuta" setting): so does, from then on, what the chosen rows add to it.
+    void countReachedOnly(Date today) { reachedBy_ = today; }
+    // What the chosen rows add to the balance.
+    Amount balanceChange() const;
+
     // Totals of the chosen rows.
     Amount chosenIn() const;
     Amount chosenOut() const;
@@ -76,6 +82,7 @@ class ImportPlan {
     std::string layout_;
     std::vector<movements::Category> categories_;
     std::vector<PlannedRow> rows_;
+    Date reachedBy_{};  // empty: every movement counts
 };
 
 }  // namespace zup::statements

@@ -185,6 +185,10 @@ TEST(ImportPlan, TotalsOfTheChosenRows) {
     EXPECT_EQ(plan.chosenOut(), Amount::fromCents(10000));
     plan.choose(0, false);
     EXPECT_EQ(plan.chosenOut(), Amount::fromCents(5000));
+    EXPECT_EQ(plan.balanceChange(), Amount::fromCents(5000));
+    // With "Saldo valuta" the balance takes only the value dates reached.
+    plan.countReachedOnly(day(2026, 1, 7));
+    EXPECT_EQ(plan.balanceChange(), Amount::fromCents(-5000));
 }
 
 TEST(MovementText, NoteIsCutTo40CharactersOfTheCodePage) {
