@@ -57,6 +57,9 @@ AccountWindow::AccountWindow(std::string basePath, support::WorkArea& table, QWi
             &QToolButton::clicked, this, &AccountWindow::totalsRequested);
     connect(bar_->addButton("ASSEGNI", "Assegni", "Assegni emessi", false), &QToolButton::clicked,
             this, &AccountWindow::chequesRequested);
+    connect(bar_->addButton("IMPORTA", "Importa", "Importa movimenti dall'estratto conto (CTRL-I)",
+                            true),
+            &QToolButton::clicked, this, &AccountWindow::importRequested);
 
     view_ = new ui::BrowseView(this);
     QFont listFont("Arial");

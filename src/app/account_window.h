@@ -61,6 +61,7 @@ class AccountWindow : public QWidget, public support::DrawnWindow {
     void balanceRequested();
     void totalsRequested();
     void chequesRequested();
+    void importRequested();
 
   protected:
     void closeEvent(QCloseEvent* event) override;

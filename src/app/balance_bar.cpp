@@ -2,6 +2,7 @@
 
 #include <QPainter>
 #include <QToolButton>
+#include <algorithm>
 
 #include "ui/icons.h"
 
@@ -52,7 +53,9 @@ void BalanceBar::paintEvent(QPaintEvent*) {
         shown_ = balanceText_();
         painting_ = false;
     }
-    painter.drawText(QPoint(kBalancePosition.x(), baseline), shown_);
+    // At its place of old, unless the buttons added since reach it.
+    const int x = std::max(kBalancePosition.x(), nextX_ + kGroupGap);
+    painter.drawText(QPoint(x, baseline), shown_);
 }
 
 }  // namespace zup::app

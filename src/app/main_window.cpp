@@ -130,6 +130,9 @@ void MainWindow::createAccountActions() {
          "Mostra e stampa l'elenco degli assegni emessi",
          {},
          &MainWindow::issuedChequesRequested},
+        {&importMovements_, "&Importa movimenti...",
+         "Importa i movimenti dall'estratto conto della banca", QKeySequence("Ctrl+I"),
+         &MainWindow::importRequested},
     };
     for (const Item& item : items) {
         *item.action = makeAction(this, item.text, item.tip, item.shortcut);
@@ -176,6 +179,8 @@ void MainWindow::createMenus() {
 
     QMenu* edit = menuBar()->addMenu("&Modifica");
     edit->addActions({newMovement_, editMovement_, deleteMovement_});
+    edit->addSeparator();
+    edit->addAction(importMovements_);
     edit->addSeparator();
     edit->addActions({generalData_, parameters_, chequeBooks_});
     QMenu* view = menuBar()->addMenu("V&isualizza");
@@ -247,6 +252,7 @@ AccountWindow* MainWindow::addAccountWindow(const std::string& basePath, support
     connect(window, &AccountWindow::balanceRequested, balance_, &QAction::trigger);
     connect(window, &AccountWindow::totalsRequested, totals_, &QAction::trigger);
     connect(window, &AccountWindow::chequesRequested, issuedCheques_, &QAction::trigger);
+    connect(window, &AccountWindow::importRequested, importMovements_, &QAction::trigger);
     sub->show();
     // Each new window a title bar below and right of the one that was active.
     QPoint at;
@@ -297,8 +303,9 @@ void MainWindow::updateMenus() {
     closeAccount_->setVisible(accountActive);
     for (QMenu* menu : accountMenus_)
         menu->menuAction()->setVisible(accountActive);
-    for (QAction* action : {newMovement_, editMovement_, deleteMovement_, generalData_, parameters_,
-                            chequeBooks_, search_, balance_, totals_, issuedCheques_})
+    for (QAction* action :
+         {newMovement_, editMovement_, deleteMovement_, generalData_, parameters_, chequeBooks_,
+          search_, balance_, totals_, issuedCheques_, importMovements_})
         action->setEnabled(accountActive);
 }
 

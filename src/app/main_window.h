@@ -53,6 +53,7 @@ class MainWindow : public QMainWindow {
     void balanceRequested(AccountWindow* window);
     void totalsRequested(AccountWindow* window);
     void issuedChequesRequested(AccountWindow* window);
+    void importRequested(AccountWindow* window);
 
   protected:
     void closeEvent(QCloseEvent* event) override;
@@ -103,6 +104,7 @@ class MainWindow : public QMainWindow {
     QAction* balance_ = nullptr;
     QAction* totals_ = nullptr;
     QAction* issuedCheques_ = nullptr;
+    QAction* importMovements_ = nullptr;
     QAction* cascade_ = nullptr;
     QAction* tileVertical_ = nullptr;
     QAction* tileHorizontal_ = nullptr;

@@ -12,6 +12,7 @@
 #include "reports/balance.h"
 #include "reports/search_form.h"
 #include "reports/totals.h"
+#include "statements/import_dialog.h"
 #include "support/storage/error_rule.h"
 #include "support/storage/errors.h"
 
@@ -70,6 +71,12 @@ Shell::Shell(MainWindow& window) : window_(window) {
             reports::TOTALI(account->table(), account->basePath(),
                             [account](bool suspended) { account->setUpdatesEnabled(!suspended); });
         });
+    });
+    connect(&window, &MainWindow::importRequested, this, [this](AccountWindow* account) {
+        statements::DialogReview review(account->basePath(), &window_);
+        run([&] { statements::IMPORTA(account->table(), account->basePath(), review); });
+        account->refreshList();
+        account->refreshBar();
     });
     connect(&window, &MainWindow::categoriesRequested, this, [this] { run(movements::CAUSALI); });
 }

@@ -10,8 +10,10 @@
 #include "cli/account_commands_cli.h"
 #include "cli/cheque_register_command.h"
 #include "cli/console_port.h"
+#include "cli/import_command.h"
 #include "cli/movement_command.h"
 #include "cli/print_balance_command.h"
+#include "cli/rule_command.h"
 #include "cli/search_command.h"
 #include "cli/totals_command.h"
 #include "movements/business_calendar.h"
@@ -133,6 +135,21 @@ const Command kCommands[] = {
      "Stampa il registro degli assegni emessi come lo mostra la finestra \"Assegni emessi\" "
      "(93 colonne, in ordine di data).",
      zup::cli::chequeRegisterCommand},
+    {"importa", "importa FILE ESTRATTO [--prova] [--tutti] [--password P]",
+     "Importa i movimenti nuovi di un estratto conto della banca (CSV, XLSX, XLS o tabella HTML "
+     "di Intesa Sanpaolo, UniCredit, BancoPosta, Fineco, N26, Revolut; OFX; camt.053) e stampa "
+     "il riepilogo. Le righe già importate, "
+     "quelle non contabilizzate e i saldi non vengono mai importati; i probabili doppioni di "
+     "movimenti inseriti a mano solo con --tutti. Con --prova non scrive nulla e stampa i "
+     "movimenti che importerebbe come elenco.",
+     zup::cli::importCommand},
+    {"regola",
+     "regola FILE [--contiene TESTO | --uguale TESTO] [--causale NOME] [--entrate | --uscite] "
+     "[--password P]",
+     "Aggiunge una regola del conto per le importazioni: le righe la cui descrizione contiene "
+     "(o è) il testo, solo entrate o solo uscite se indicato, prendono la causale. Elenca poi le "
+     "regole del conto nell'ordine in cui si applicano; senza testo le elenca soltanto.",
+     zup::cli::ruleCommand},
     {"stampa",
      "stampa saldo|totali|riepilogo|ricerca|assegni FILE [CRITERI DI RICERCA] --pdf FILE.pdf "
      "[--password P]",

@@ -126,6 +126,39 @@ std::vector<std::string> IniDocument::keys(std::string_view section) const {
     return names;
 }
 
+std::vector<std::pair<std::string, std::string>> IniDocument::entries(
+    std::string_view section) const {
+    std::vector<std::pair<std::string, std::string>> found;
+    const auto range = findSection(section);
+    if (!range) return found;
+    for (std::size_t i = range->header + 1; i < range->end; ++i) {
+        const auto name = keyName(lines_[i]);
+        if (!name) continue;
+        const std::string_view line = lines_[i];
+        found.emplace_back(*name, trimmedBlanks(line.substr(line.find('=') + 1)));
+    }
+    return found;
+}
+
+void IniDocument::addNew(std::string_view section,
+                         const std::vector<std::pair<std::string, std::string>>& entries) {
+    if (entries.empty()) return;
+    auto range = findSection(section);
+    if (!range) {
+        lines_.push_back('[' + std::string(section) + ']');
+        range = Range{lines_.size() - 1, lines_.size()};
+    }
+    std::size_t insertAt = range->end;
+    while (insertAt > range->header + 1 && trimmedBlanks(lines_[insertAt - 1]).empty())
+        --insertAt;
+    std::vector<std::string> added;
+    added.reserve(entries.size());
+    for (const auto& [key, value] : entries)
+        added.push_back(key + "=" + value);
+    lines_.insert(lines_.begin() + static_cast<std::ptrdiff_t>(insertAt), added.begin(),
+                  added.end());
+}
+
 void IniDocument::set(std::string_view section, std::string_view key, std::string_view value) {
     const std::string line = std::string(key) + "=" + std::string(value);
     auto range = findSection(section);

@@ -3,6 +3,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 namespace zup::support {
@@ -22,6 +23,13 @@ class IniDocument {
     // Key names of a section in file order; empty when the section is missing.
     std::vector<std::string> keys(std::string_view section) const;
     bool hasSection(std::string_view section) const;
+    // Every key of a section with its value, in file order, in one pass: a section of
+    // thousands of keys is read without looking each one up.
+    std::vector<std::pair<std::string, std::string>> entries(std::string_view section) const;
+    // Adds keys the section does not hold yet after its last key, in one pass (a set per key
+    // would search the section each time).
+    void addNew(std::string_view section,
+                const std::vector<std::pair<std::string, std::string>>& entries);
 
   private:
     struct Range {

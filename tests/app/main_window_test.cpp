@@ -11,6 +11,9 @@
 #include <QPlainTextEdit>
 #include <QPointer>
 #include <QPushButton>
+#include <QTableWidget>
+#include <QTimer>
+#include <QToolButton>
 #include <QWindow>
 #include <QtTest/QTest>
 #include <filesystem>
@@ -21,6 +24,8 @@
 #include "app/account_window.h"
 #include "app/balance_bar.h"
 #include "app/shell.h"
+#include "movements/category_source.h"
+#include "statements/import_dialog.h"
 #include "support/program.h"
 #include "support/storage/table_access.h"
 #include "support/storage/work_areas.h"
@@ -152,6 +157,45 @@ TEST_F(MainWindowTest, AnAccountWindowListsItsMovementsWithTheBalance) {
 
     fs::create_directories(fs::path(BUILD_SHOTS));
     window_->grab().save(QString(BUILD_SHOTS) + "/main_window.png");
+}
+
+TEST_F(MainWindowTest, ImportFromTheAccountWindowAddsTheChosenRowsToListAndBalance) {
+    movements::writeCategoryTable(support::categoryTableFile(),
+                                  {{"Altre uscite", 0, "DARE"}, {"Altre entrate", 0, "AVERE"}});
+    app::AccountWindow* account = openAccount("casa", {{1, 10000}});
+    ASSERT_NE(account, nullptr);
+    const fs::path statement = root_ / "estratto.csv";
+    std::ofstream(statement) << "Data Registrazione;Data valuta;Descrizione;Importo (EUR)\n"
+                                "05.03.2024;05.03.2024;BONIFICO A ROSSI;-40,00\n"
+                                "06.03.2024;06.03.2024;ACCREDITO;12,50\n";
+    port_.answerFile(statement.string());
+    // The review comes up modal: its second row left out, then "Importa".
+    int reviews = 0;
+    QTimer review;
+    QObject::connect(&review, &QTimer::timeout, [&] {
+        for (QWidget* widget : QApplication::topLevelWidgets()) {
+            auto* dialog = qobject_cast<statements::ImportDialog*>(widget);
+            if (!dialog || !dialog->isVisible()) continue;
+            ++reviews;
+            dialog->table()
+                ->item(1, statements::ImportDialog::kChosen)
+                ->setCheckState(Qt::Unchecked);
+            for (QPushButton* button : dialog->findChildren<QPushButton*>())
+                if (button->text() == "&Importa") button->click();
+        }
+    });
+    review.start(10);
+    QToolButton* importButton = nullptr;
+    for (QToolButton* button : account->bar()->findChildren<QToolButton*>())
+        if (button->text() == "Importa") importButton = button;
+    ASSERT_NE(importButton, nullptr);
+    importButton->click();
+    review.stop();
+    EXPECT_EQ(reviews, 1);
+    const QAbstractItemModel* rows = account->list()->model();
+    ASSERT_EQ(rows->rowCount(), 2);
+    EXPECT_EQ(rows->index(1, 0).data().toString().toStdString(), "05/03/2024");
+    EXPECT_EQ(account->bar()->balanceText().toStdString(), "SALDO: 60,00");
 }
 
 TEST_F(MainWindowTest, DeletingAMovementRefreshesListAndBalance) {

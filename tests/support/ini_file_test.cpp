@@ -32,4 +32,20 @@ TEST(IniDocument, CommentsAreNotKeys) {
     EXPECT_EQ(doc.keys("Vars"), std::vector<std::string>{"CFG_0002"});
 }
 
+TEST(IniDocument, ManyKeysReadAndAddedInOnePass) {
+    auto doc = IniDocument::parse(
+        "[Vars]\r\nCFG_0001=Cx\r\n\r\n[Importazioni]\r\nA1 = 1\r\n"
+        ";nota\r\n\r\n[Dopo]\r\nz=9\r\n");
+    EXPECT_EQ(doc.entries("importazioni"),
+              (std::vector<std::pair<std::string, std::string>>{{"A1", "1"}}));
+    EXPECT_TRUE(doc.entries("Nessuna").empty());
+    // After the section's last line that is not blank, ahead of the next section.
+    doc.addNew("Importazioni", {{"B2", "2"}, {"C3", "3"}});
+    doc.addNew("Nuova", {{"k", "v"}});
+    doc.addNew("Dopo", {});
+    EXPECT_EQ(doc.serialize(),
+              "[Vars]\r\nCFG_0001=Cx\r\n\r\n[Importazioni]\r\nA1 = 1\r\n;nota\r\nB2=2\r\nC3=3\r\n"
+              "\r\n[Dopo]\r\nz=9\r\n[Nuova]\r\nk=v\r\n");
+}
+
 }  // namespace

@@ -23,7 +23,7 @@ TEST(Icons, EveryNamedBitmapIsThere) {
     const QStringList names = {"NUOVO",    "APRI",    "AGGIUNGI", "ELIMINA", "RICERCA", "SALDO",
                                "TOTALI",   "ASSEGNI", "ENTRATA",  "USCITA",  "PRINT",   "SAVEPDF",
                                "SENDMAIL", "TOP",     "PREVIOUS", "NEXT",    "BOTTOM",  "ZOOM",
-                               "EXIT",     "ICONA",   "VELT"};
+                               "EXIT",     "ICONA",   "VELT",     "IMPORTA"};
     QStringList shipped = zup::ui::programIconNames();
     shipped.sort();
     QStringList expected = names;

@@ -308,6 +308,28 @@ void Table::commit() {
     unsynced_ = false;
 }
 
+void Table::dropAppended() {
+    if (uncounted_ == 0) return;
+    if (pendingAppend_) {
+        pendingRecno_ = kNothingPending;
+        pendingAppend_ = false;
+    }
+    uncounted_ = 0;
+    // The blocks may hold the dropped records: read again what is asked for.
+    blocks_.clear();
+    ++changes_;
+    const std::uint64_t end = recordOffset(header_.recordCount + 1);
+    const char mark = static_cast<char>(kEndOfFile);
+    file_->truncate(end);
+    file_->writeAt(end, &mark, 1);
+    file_->sync();
+    // Cleared only once the file ends where the count says.
+    headerBytes_[kAppendUnderwayOffset] = 0;
+    file_->writeAt(kAppendUnderwayOffset, &headerBytes_[kAppendUnderwayOffset], 1);
+    file_->sync();
+    releaseAppendLock();
+}
+
 void Table::writePacked(FileHandle& out, std::uint32_t liveCount) {
     std::string head = headerBytes_.substr(0, header_.headerLength);
     putU32(&head[kRecordCountOffset], liveCount);

@@ -101,6 +101,13 @@ class Table {
     // them in the header, stamps the update date, makes every change durable and releases the
     // append lock. A failure leaves the uncounted records to the next commit.
     void commit();
+    // Forgets the records appended since the last commit, as if they had never been: the count
+    // stays, the end mark goes back after the last counted record, the underway mark is cleared
+    // and the append lock released. For a list of appends that failed half way, which the next
+    // commit would otherwise count. The table in memory is right even when tidying the file
+    // fails (the error is thrown); what is left past the count is then what an append cut short
+    // leaves, which the next open cuts back.
+    void dropAppended();
     // Commits, then removes the deleted records by writing a packed copy with the table's mode,
     // group and owner and renaming it over the table, so a crash leaves either the old table or
     // the new one. Exclusive opens only. False when there was nothing to remove. Checks every

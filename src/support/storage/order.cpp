@@ -365,6 +365,89 @@ void Order::added(Table& table, std::uint32_t recno) {
     updateScope();
 }
 
+void Order::addedRange(Table& table, std::uint32_t first, std::uint32_t last) {
+    if (unique_) {
+        for (std::uint32_t r = first; r <= last; ++r)
+            insertRecord(table, r, table.record(r));
+    } else {
+        mergeAppended(table, first, last);
+    }
+    ++changes_;
+    updateScope();
+}
+
+void Order::droppedAfter(std::uint32_t count) {
+    const auto width = static_cast<std::size_t>(key_.width);
+    const std::size_t tail = width > kHeadBytes ? width - kHeadBytes : 0;
+    std::size_t kept = 0;
+    for (std::size_t i = 0; i < size(); ++i) {
+        if (recnos_[i] > count) continue;
+        heads_[kept] = heads_[i];
+        recnos_[kept] = recnos_[i];
+        if (tail > 0) std::memmove(&tails_[kept * tail], &tails_[i * tail], tail);
+        ++kept;
+    }
+    heads_.resize(kept);
+    recnos_.resize(kept);
+    tails_.resize(kept * tail);
+    ++changes_;
+    updateScope();
+}
+
+void Order::mergeAppended(Table& table, std::uint32_t first, std::uint32_t last) {
+    const auto width = static_cast<std::size_t>(key_.width);
+    const std::size_t tail = width > kHeadBytes ? width - kHeadBytes : 0;
+    struct Fresh {
+        std::string key;
+        std::uint32_t recno;
+    };
+    std::vector<Fresh> fresh;
+    for (std::uint32_t r = first; r <= last; ++r) {
+        const std::string_view record = table.record(r);
+        if (!accepts(record)) continue;
+        std::string key(width, '\0');
+        key_.encode(record, r, key.data(), table.path());
+        fresh.push_back({std::move(key), r});
+    }
+    // Equal keys keep record order: the stable sort keeps it among the new records, and every
+    // new record comes after the old ones with its key.
+    std::stable_sort(fresh.begin(), fresh.end(),
+                     [](const Fresh& a, const Fresh& b) { return a.key < b.key; });
+    LargeVector<std::uint64_t> heads;
+    LargeVector<std::uint32_t> recnos;
+    std::string tails;
+    heads.reserve(size() + fresh.size());
+    recnos.reserve(size() + fresh.size());
+    tails.reserve((size() + fresh.size()) * tail);
+    std::size_t from = 0;
+    const auto keepOld = [&](std::size_t to) {
+        heads.insert(heads.end(), heads_.begin() + static_cast<std::ptrdiff_t>(from),
+                     heads_.begin() + static_cast<std::ptrdiff_t>(to));
+        recnos.insert(recnos.end(), recnos_.begin() + static_cast<std::ptrdiff_t>(from),
+                      recnos_.begin() + static_cast<std::ptrdiff_t>(to));
+        tails.append(tails_, from * tail, (to - from) * tail);
+        from = to;
+    };
+    for (const Fresh& entry : fresh) {
+        std::size_t lo = from, hi = size();
+        while (lo < hi) {
+            const std::size_t mid = lo + (hi - lo) / 2;
+            if (compareAt(mid, entry.key.data(), entry.recno) < 0)
+                lo = mid + 1;
+            else
+                hi = mid;
+        }
+        keepOld(lo);
+        heads.push_back(headOf(entry.key.data(), key_.width));
+        recnos.push_back(entry.recno);
+        if (tail > 0) tails.append(entry.key, kHeadBytes, tail);
+    }
+    keepOld(size());
+    heads_ = std::move(heads);
+    recnos_ = std::move(recnos);
+    tails_ = std::move(tails);
+}
+
 void Order::changed(Table& table, std::uint32_t recno, std::string_view before) {
     std::string oldKey(static_cast<std::size_t>(key_.width), '\0');
     key_.encode(before, recno, oldKey.data(), table.path());

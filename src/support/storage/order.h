@@ -66,6 +66,12 @@ class Order {
 
     // Keep the order true to the table: a record was added, or changed from `before`.
     void added(Table& table, std::uint32_t recno);
+    // Records `first` to `last` were appended, all after every record the order holds: their
+    // entries go in with one merge, where one insertion each would move the whole order each
+    // time (a statement of ten thousand rows into a million movements).
+    void addedRange(Table& table, std::uint32_t first, std::uint32_t last);
+    // The records after `count` are gone (appends dropped): their entries go, in one pass.
+    void droppedAfter(std::uint32_t count);
     void changed(Table& table, std::uint32_t recno, std::string_view before);
 
     // Scope limits as key values in the field's own form; nullopt leaves that end open.
@@ -98,6 +104,7 @@ class Order {
     bool hasKey(const char* key) const;
     void refillUnique(Table& table, const std::string& key);
     void insertRecord(Table& table, std::uint32_t recno, std::string_view record);
+    void mergeAppended(Table& table, std::uint32_t first, std::uint32_t last);
     void updateScope();
 
     std::string name_;

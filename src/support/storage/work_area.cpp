@@ -274,9 +274,11 @@ int WorkArea::fieldIndex(std::string_view name) const {
 }
 
 void WorkArea::afterChange(std::uint32_t recno, const std::string& before) {
+    // A record appended while the orders wait goes in whole when they take it.
+    const bool held = heldFrom_ != 0 && recno >= heldFrom_;
     for (IndexFile& file : indexFiles_)
         for (Order& order : file.orders)
-            order.changed(*table_, recno, before);
+            if (!held) order.changed(*table_, recno, before);
     tellListeners(recno);
 }
 
@@ -332,12 +334,54 @@ void WorkArea::setDeleted(bool deleted) {
 void WorkArea::appendBlank() {
     if (!table_) return;
     const std::uint32_t recno = table_->append();
-    for (IndexFile& file : indexFiles_)
-        for (Order& order : file.orders)
-            order.added(*table_, recno);
+    if (holdingOrders_) {
+        if (heldFrom_ == 0) heldFrom_ = recno;
+    } else {
+        for (IndexFile& file : indexFiles_)
+            for (Order& order : file.orders)
+                order.added(*table_, recno);
+    }
     recno_ = recno;
     eof_ = bof_ = false;
     tellListeners(recno);
+}
+
+void WorkArea::holdOrders() {
+    holdingOrders_ = true;
+}
+
+void WorkArea::releaseOrders() {
+    holdingOrders_ = false;
+    const std::uint32_t from = heldFrom_;
+    heldFrom_ = 0;
+    if (!table_ || from == 0) return;
+    for (IndexFile& file : indexFiles_)
+        for (Order& order : file.orders)
+            order.addedRange(*table_, from, table_->recordCount());
+}
+
+void WorkArea::dropAppended() {
+    holdingOrders_ = false;
+    heldFrom_ = 0;
+    if (!table_) return;
+    const std::uint32_t before = table_->recordCount();
+    try {
+        table_->dropAppended();
+    } catch (...) {
+        afterDrop(before);
+        throw;
+    }
+    afterDrop(before);
+}
+
+void WorkArea::afterDrop(std::uint32_t before) {
+    const std::uint32_t count = table_->recordCount();
+    if (count != before)
+        for (IndexFile& file : indexFiles_)
+            for (Order& order : file.orders)
+                order.droppedAfter(count);
+    tellListeners(0);
+    goBottom();
 }
 
 void WorkArea::commit() {

@@ -89,6 +89,15 @@ class WorkArea {
     // Throws the append-lock error (default action allowed) when another process holds the
     // append lock (it is held from an append to its commit).
     void appendBlank();
+    // Between these two, the records appended (and the changes made to them) reach the orders
+    // only at the end, in one merge: many appends in a row then cost one pass over each order
+    // instead of one each. The orders do not hold those records in between, so nothing should
+    // move by order there. `releaseOrders` runs whatever happened in between.
+    void holdOrders();
+    void releaseOrders();
+    // Forgets the records appended since the last commit (Table::dropAppended), in the orders
+    // too, and goes to the last record.
+    void dropAppended();
     void commit();
     // Removes the deleted records (exclusive opens only) and rebuilds the open orders from their
     // keys and stored conditions; positioned on the first record.
@@ -152,6 +161,7 @@ class WorkArea {
     // Goes to the first record from `from` on that the setting does not hide, or to end of file.
     void moveToShown(std::uint32_t from);
     void afterChange(std::uint32_t recno, const std::string& before);
+    void afterDrop(std::uint32_t before);
     void tellListeners(std::uint32_t recno) const;
     void settle(std::size_t position, int direction);
     std::size_t positionInOrder() const;
@@ -177,6 +187,8 @@ class WorkArea {
     bool bof_ = true;
     std::string blank_;
     OrderCondition nextCondition_;
+    bool holdingOrders_ = false;
+    std::uint32_t heldFrom_ = 0;  // the first record appended while the orders wait; 0 for none
     std::vector<std::pair<int, ChangeListener>> listeners_;
     int nextListener_ = 0;
 };

@@ -1,5 +1,7 @@
 #include <algorithm>
 #include <cstdio>
+#include <fstream>
+#include <iterator>
 #include <random>
 
 #include "storage_fixture.h"
@@ -98,6 +100,72 @@ TEST_F(Orders, KeysOfEveryKind) {
 
 // Every way the build sorts (dates over a few years, wide-ranging numbers, long texts) gives what
 // a plain stable sort of the field values gives.
+TEST_F(Orders, AppendsWhileTheOrdersWaitGoInAsOneAtATimeWould) {
+    buildDateIndex();
+    WorkArea& a = currentArea();
+    // Another order on the same table, unique: the first record of each note stays.
+    ORDBUILD("NOTE", "NOTE", "NOTE", true);
+    a.setOrder(1);
+    const auto appendAll = [&](bool held) {
+        if (held) a.holdOrders();
+        std::mt19937 random(7);
+        for (int i = 0; i < 200; ++i) {
+            const Date day = *Date::fromYmd(2024, 1, 1) + static_cast<int>(random() % 8);
+            appendRow({day.toStorage(), std::to_string(i), std::string(1, 'a' + random() % 5)});
+        }
+        // A record changed after its append still goes in with its last key.
+        a.setText("DATA", "20231201");
+        if (held) a.releaseOrders();
+    };
+    appendAll(false);
+    const std::vector<std::uint32_t> oneAtATime = walk();
+    a.setOrder(2);
+    const std::vector<std::uint32_t> uniqueOneAtATime = walk();
+    DBCLOSE();
+    makeMovements("MOV", {{"20240105", "1", "e"},
+                          {"20240101", "2", "a"},
+                          {"20240105", "3", "f"},
+                          {"20240103", "4", "c"},
+                          {"20240101", "5", "b"}});
+    buildDateIndex();
+    ORDBUILD("NOTE", "NOTE", "NOTE", true);
+    a.setOrder(1);
+    appendAll(true);
+    EXPECT_EQ(walk(), oneAtATime);
+    EXPECT_EQ(a.walkPosition(205), std::optional<std::size_t>(0));
+    a.setOrder(2);
+    EXPECT_EQ(walk(), uniqueOneAtATime);
+}
+
+TEST_F(Orders, DroppedAppendsLeaveTableFileAndOrderAsTheyWere) {
+    buildDateIndex();
+    WorkArea& a = currentArea();
+    const std::string path = a.tablePath();
+    const auto bytes = [&] {
+        std::ifstream in(path, std::ios::binary);
+        return std::string(std::istreambuf_iterator<char>(in), {});
+    };
+    const std::string before = bytes();
+    const std::vector<std::uint32_t> order = walk();
+    for (const bool held : {false, true}) {
+        SCOPED_TRACE(held ? "orders held" : "orders following");
+        if (held) a.holdOrders();
+        for (int i = 0; i < 3; ++i) {
+            a.appendBlank();
+            a.setText("DATA", "20231231");
+        }
+        a.dropAppended();
+        EXPECT_EQ(a.lastRec(), 5u);
+        EXPECT_EQ(walk(), order);
+        EXPECT_EQ(bytes(), before);
+    }
+    // The next commit counts only what comes after.
+    appendRow({"20240102", "6", "z"});
+    a.commit();
+    EXPECT_EQ(a.lastRec(), 6u);
+    EXPECT_EQ(walk(), std::vector<std::uint32_t>({2, 5, 6, 4, 1, 3}));
+}
+
 TEST_F(Orders, LargeBuildsAgreeWithAStableSort) {
     WorkArea& a = currentArea();
     std::mt19937 random(3);

@@ -1,0 +1,105 @@
+#include "cli/rule_command.h"
+
+#include <iostream>
+#include <optional>
+
+#include "accounts/base_path.h"
+#include "cli/account_commands_cli.h"
+#include "cli/console_port.h"
+#include "movements/categories.h"
+#include "statements/category_rules.h"
+#include "statements/statement_import.h"
+#include "support/ini_file.h"
+#include "support/message_service.h"
+#include "support/storage/error_rule.h"
+#include "support/text.h"
+
+namespace zup::cli {
+
+namespace {
+
+using statements::CategoryRule;
+
+struct RuleArguments {
+    std::string file{};
+    std::optional<std::string> password{};
+    std::optional<CategoryRule> rule{};
+};
+
+std::optional<RuleArguments> parse(const std::vector<std::string>& arguments) {
+    RuleArguments parsed;
+    CategoryRule rule;
+    bool hasText = false, hasCategory = false, hasSign = false;
+    for (std::size_t i = 0; i < arguments.size(); ++i) {
+        const std::string& a = arguments[i];
+        const bool valued = i + 1 < arguments.size();
+        if ((a == "--contiene" || a == "--uguale") && valued && !hasText) {
+            rule.match =
+                a == "--uguale" ? CategoryRule::Match::Equals : CategoryRule::Match::Contains;
+            rule.text = arguments[++i];
+            hasText = !rule.text.empty();
+            if (!hasText) return std::nullopt;
+        } else if (a == "--causale" && valued && !hasCategory) {
+            rule.category = arguments[++i];
+            hasCategory = true;
+        } else if ((a == "--entrate" || a == "--uscite") && !hasSign) {
+            rule.sign = a == "--entrate" ? CategoryRule::Sign::In : CategoryRule::Sign::Out;
+            hasSign = true;
+        } else if (a == "--password" && valued && !parsed.password) {
+            parsed.password = arguments[++i];
+        } else if (parsed.file.empty() && !a.starts_with("--")) {
+            parsed.file = a;
+        } else {
+            return std::nullopt;
+        }
+    }
+    if (parsed.file.empty() || hasText != hasCategory || (hasSign && !hasText)) return std::nullopt;
+    if (hasText) parsed.rule = rule;
+    return parsed;
+}
+
+bool knownCategory(const std::string& name) {
+    const movements::CategoryLists categories = movements::ACAUSALI();
+    if (!categories.complete) return false;
+    for (const movements::Category& c : categories.rows)
+        if (support::trimRight(c.name) == support::trimRight(name)) return true;
+    support::POPMSG(
+        "Causale sconosciuta: " + name + ".;Le causali sono quelle della tabella CAUSALI.DBF.",
+        support::MessageKind::Info);
+    return false;
+}
+
+std::string ruleLine(std::size_t number, const CategoryRule& rule) {
+    const char* sign = rule.sign == CategoryRule::Sign::In    ? "entrate"
+                       : rule.sign == CategoryRule::Sign::Out ? "uscite"
+                                                              : "entrate e uscite";
+    const char* match = rule.match == CategoryRule::Match::Equals ? "uguale a" : "contiene";
+    return std::to_string(number) + ". " + sign + ", descrizione " + match + " \"" + rule.text +
+           "\": " + rule.category + "\n";
+}
+
+bool runRule(const RuleArguments& arguments) {
+    if (arguments.rule && !knownCategory(arguments.rule->category)) return false;
+    const auto account = openAccountFile(arguments.file, arguments.password);
+    if (!account) return false;
+    if (arguments.rule && !statements::addAccountRule(account->basePath(), *arguments.rule))
+        return false;
+    const auto settings = support::readIniFile(accounts::settingsFile(account->basePath()));
+    if (!settings) return false;
+    std::size_t number = 0;
+    for (const CategoryRule& rule : statements::rulesFrom(*settings))
+        std::cout << ruleLine(++number, rule);
+    return true;
+}
+
+}  // namespace
+
+int ruleCommand(const std::vector<std::string>& arguments) {
+    const auto parsed = parse(arguments);
+    if (!parsed) return -1;
+    ConsolePort port;
+    bool done = false;
+    return support::guarded([&] { done = runRule(*parsed); }) && done ? 0 : 1;
+}
+
+}  // namespace zup::cli

@@ -1,0 +1,109 @@
+#include "statements/category_rules.h"
+
+#include <algorithm>
+#include <cstdio>
+
+#include "support/text.h"
+#include "support/text_codec.h"
+
+namespace zup::statements {
+
+namespace {
+
+constexpr std::string_view kKeyPrefix = "REGOLA";
+
+char signLetter(CategoryRule::Sign sign) {
+    switch (sign) {
+        case CategoryRule::Sign::In:
+            return '+';
+        case CategoryRule::Sign::Out:
+            return '-';
+        case CategoryRule::Sign::Any:
+        default:
+            return '*';
+    }
+}
+
+std::optional<CategoryRule> ruleFrom(const std::string& value) {
+    const auto first = value.find(';');
+    if (first != 2) return std::nullopt;
+    const auto second = value.find(';', first + 1);
+    if (second == std::string::npos) return std::nullopt;
+    CategoryRule rule;
+    switch (value[0]) {
+        case '+':
+            rule.sign = CategoryRule::Sign::In;
+            break;
+        case '-':
+            rule.sign = CategoryRule::Sign::Out;
+            break;
+        case '*':
+            rule.sign = CategoryRule::Sign::Any;
+            break;
+        default:
+            return std::nullopt;
+    }
+    switch (value[1]) {
+        case 'C':
+            rule.match = CategoryRule::Match::Contains;
+            break;
+        case 'U':
+            rule.match = CategoryRule::Match::Equals;
+            break;
+        default:
+            return std::nullopt;
+    }
+    rule.category = support::cp1252ToUtf8(value.substr(first + 1, second - first - 1));
+    rule.text = support::cp1252ToUtf8(value.substr(second + 1));
+    if (rule.category.empty() || rule.text.empty()) return std::nullopt;
+    return rule;
+}
+
+}  // namespace
+
+bool CategoryRule::applies(std::string_view description, support::Amount amount) const {
+    if (sign == Sign::In && amount.isNegative()) return false;
+    if (sign == Sign::Out && !amount.isNegative()) return false;
+    const std::string wanted = support::upperText(text);
+    const std::string upper = support::upperText(description);
+    if (match == Match::Equals) return upper == wanted;
+    return upper.find(wanted) != std::string::npos;
+}
+
+std::vector<CategoryRule> rulesFrom(const support::IniDocument& settings) {
+    std::vector<std::pair<std::string, CategoryRule>> numbered;
+    for (const auto& [key, value] : settings.entries(kRuleSection)) {
+        if (!support::startsWithIgnoringCase(key, kKeyPrefix)) continue;
+        if (const auto rule = ruleFrom(value)) numbered.emplace_back(key, *rule);
+    }
+    // Keys carry the order with their zero-padded numbers, whatever the order of the lines.
+    std::stable_sort(numbered.begin(), numbered.end(),
+                     [](const auto& a, const auto& b) { return a.first < b.first; });
+    std::vector<CategoryRule> rules;
+    for (auto& [key, rule] : numbered)
+        rules.push_back(std::move(rule));
+    return rules;
+}
+
+void addRule(support::IniDocument& settings, const CategoryRule& rule) {
+    int last = 0;
+    for (const auto& [key, value] : settings.entries(kRuleSection))
+        if (support::startsWithIgnoringCase(key, kKeyPrefix))
+            last = std::max(last, std::atoi(key.c_str() + kKeyPrefix.size()));
+    char key[24];
+    std::snprintf(key, sizeof key, "REGOLA%03d", last + 1);
+    const std::string value = std::string{signLetter(rule.sign)} +
+                              (rule.match == CategoryRule::Match::Equals ? "U" : "C") + ";" +
+                              support::utf8ToCp1252(rule.category) + ";" +
+                              support::utf8ToCp1252(rule.text);
+    settings.set(kRuleSection, key, value);
+}
+
+std::optional<std::string> ruleCategory(const std::vector<CategoryRule>& rules,
+                                        std::string_view description, support::Amount amount) {
+    for (const CategoryRule& rule : rules)
+        if (rule.applies(description, amount)) return rule.category;
+    return std::nullopt;
+}
+
+}  // namespace zup::statements

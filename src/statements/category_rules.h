@@ -1,0 +1,39 @@
+#pragma once
+
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "support/amount.h"
+#include "support/ini_file.h"
+
+namespace zup::statements {
+
+// One rule of an account: rows whose description holds (or is) a text, optionally only money in
+// or only money out, get a category. Texts are UTF-8 and compare without regard to case.
+struct CategoryRule {
+    enum class Match { Contains, Equals };
+    enum class Sign { Any, In, Out };
+    Match match = Match::Contains;
+    Sign sign = Sign::Any;
+    std::string text{};
+    std::string category{};
+
+    bool applies(std::string_view description, support::Amount amount) const;
+    bool operator==(const CategoryRule&) const = default;
+};
+
+// The account's rules in order, from section "Regole" of its settings file (keys "REGOLA001"
+// on, each "<sign><match>;<category>;<text>" in the file's single-byte code page: sign "+", "-"
+// or "*", match "C" for contains or "U" for equals). Lines that cannot be read are left out.
+std::vector<CategoryRule> rulesFrom(const support::IniDocument& settings);
+// Adds a rule after the others.
+void addRule(support::IniDocument& settings, const CategoryRule& rule);
+
+// The category of the first rule that applies, if any.
+std::optional<std::string> ruleCategory(const std::vector<CategoryRule>& rules,
+                                        std::string_view description, support::Amount amount);
+
+inline constexpr const char* kRuleSection = "Regole";
+
+}  // namespace zup::statements

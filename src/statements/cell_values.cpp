@@ -1,0 +1,236 @@
+#include "statements/cell_values.h"
+
+#include <algorithm>
+#include <array>
+#include <charconv>
+#include <cstdint>
+
+#include "support/text.h"
+
+namespace zup::statements {
+
+namespace {
+
+using support::Amount;
+using support::Date;
+
+bool isDigit(char c) {
+    return c >= '0' && c <= '9';
+}
+
+bool isBlank(char c) {
+    return c == ' ' || c == '\t' || c == '\r' || c == '\n' || c == '\f' || c == '\v';
+}
+
+std::string_view trimmedCell(std::string_view cell) {
+    // A no-break space (UTF-8) pads figures in some exports.
+    for (;;) {
+        while (!cell.empty() && isBlank(cell.front()))
+            cell.remove_prefix(1);
+        while (!cell.empty() && isBlank(cell.back()))
+            cell.remove_suffix(1);
+        if (cell.starts_with("\xC2\xA0"))
+            cell.remove_prefix(2);
+        else if (cell.ends_with("\xC2\xA0"))
+            cell.remove_suffix(2);
+        else
+            return cell;
+    }
+}
+
+// Reads the digits at `at`; -1 when there are none or too many.
+int readNumber(std::string_view text, std::size_t& at, std::size_t maxDigits) {
+    const std::size_t start = at;
+    int value = 0;
+    while (at < text.size() && isDigit(text[at]) && at - start < maxDigits)
+        value = value * 10 + (text[at++] - '0');
+    if (at == start || (at < text.size() && isDigit(text[at]))) return -1;
+    return value;
+}
+
+int fullYear(int year, std::size_t digits) {
+    if (digits > 2) return year;
+    return year < 80 ? 2000 + year : 1900 + year;
+}
+
+struct NumericDate {
+    int first = -1, second = -1, third = -1;
+    std::size_t firstDigits = 0, thirdDigits = 0;
+};
+
+// Three groups of digits joined by "/", "." or "-", then nothing, or a time after a blank or "T".
+std::optional<NumericDate> numericParts(std::string_view text) {
+    NumericDate parts;
+    std::size_t at = 0;
+    parts.first = readNumber(text, at, 4);
+    parts.firstDigits = at;
+    if (parts.first < 0 || at >= text.size()) return std::nullopt;
+    const char separator = text[at];
+    if (separator != '/' && separator != '.' && separator != '-') return std::nullopt;
+    parts.second = readNumber(text, ++at, 2);
+    if (parts.second < 0 || at >= text.size() || text[at] != separator) return std::nullopt;
+    const std::size_t thirdStart = ++at;
+    parts.third = readNumber(text, at, 4);
+    parts.thirdDigits = at - thirdStart;
+    if (parts.third < 0) return std::nullopt;
+    if (at < text.size() && !isBlank(text[at]) && text[at] != 'T') return std::nullopt;
+    return parts;
+}
+
+std::optional<Date> fromNumericParts(const NumericDate& p, DateOrder order) {
+    if (p.firstDigits == 4) return Date::fromYmd(p.first, p.second, p.third);
+    if (p.thirdDigits != 2 && p.thirdDigits != 4) return std::nullopt;
+    const int year = fullYear(p.third, p.thirdDigits);
+    return order == DateOrder::DayFirst ? Date::fromYmd(year, p.second, p.first)
+                                        : Date::fromYmd(year, p.first, p.second);
+}
+
+constexpr std::array<const char*, 12> kMonths = {"gennaio",   "febbraio", "marzo",    "aprile",
+                                                 "maggio",    "giugno",   "luglio",   "agosto",
+                                                 "settembre", "ottobre",  "novembre", "dicembre"};
+
+int monthNamed(std::string_view word) {
+    const std::string lower = [&] {
+        std::string text(word);
+        for (char& c : text)
+            if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
+        if (!text.empty() && text.back() == '.') text.pop_back();
+        return text;
+    }();
+    if (lower.size() < 3) return 0;
+    for (std::size_t m = 0; m < kMonths.size(); ++m)
+        if (std::string_view(kMonths[m]).starts_with(lower)) return static_cast<int>(m) + 1;
+    return 0;
+}
+
+// "29 gennaio 2026", "29 gen 2026", "29-gen-2026".
+std::optional<Date> writtenOut(std::string_view text) {
+    std::size_t at = 0;
+    const int day = readNumber(text, at, 2);
+    if (day < 0 || at >= text.size() || (text[at] != ' ' && text[at] != '-')) return std::nullopt;
+    const std::size_t monthStart = ++at;
+    while (at < text.size() && text[at] != ' ' && text[at] != '-')
+        ++at;
+    const int month = monthNamed(text.substr(monthStart, at - monthStart));
+    if (month == 0 || at >= text.size()) return std::nullopt;
+    const std::size_t yearStart = ++at;
+    const int year = readNumber(text, at, 4);
+    if (year < 0 || at != text.size()) return std::nullopt;
+    return Date::fromYmd(fullYear(year, at - yearStart), month, day);
+}
+
+// Spreadsheets count days from 30/12/1899; only a plausible span is taken for a date.
+std::optional<Date> spreadsheetDay(std::string_view text) {
+    std::size_t at = 0;
+    const int serial = readNumber(text, at, 5);
+    if (serial < 20000 || serial > 80000) return std::nullopt;
+    if (at < text.size()) {
+        if (text[at] != '.') return std::nullopt;
+        for (++at; at < text.size(); ++at)
+            if (!isDigit(text[at])) return std::nullopt;
+    }
+    constexpr int kUnixEpochSerial = 25569;
+    return *Date::fromYmd(1970, 1, 1) + (serial - kUnixEpochSerial);
+}
+
+// The figure without a currency sign or code before or after it ("EUR 12,00", "12,00 €").
+std::string_view withoutCurrency(std::string_view cell) {
+    std::string_view text = trimmedCell(cell);
+    const auto keeps = [](char c) {
+        return isDigit(c) || c == '-' || c == '+' || c == '(' || c == ')' || c == ',' || c == '.';
+    };
+    while (!text.empty() && !keeps(text.front()))
+        text.remove_prefix(1);
+    while (!text.empty() && !keeps(text.back()))
+        text.remove_suffix(1);
+    return trimmedCell(text);
+}
+
+}  // namespace
+
+std::optional<Date> readDate(std::string_view cell, DateOrder order) {
+    const std::string_view text = trimmedCell(cell);
+    if (text.empty()) return std::nullopt;
+    if (const auto parts = numericParts(text)) return fromNumericParts(*parts, order);
+    if (const auto date = writtenOut(text)) return date;
+    return spreadsheetDay(text);
+}
+
+DateOrder dateOrderOf(const std::vector<std::string_view>& cells) {
+    bool dayFirstOnly = false, monthFirstOnly = false;
+    for (const std::string_view cell : cells) {
+        const auto parts = numericParts(trimmedCell(cell));
+        if (!parts || parts->firstDigits == 4) continue;
+        if (parts->first > 12 && parts->second <= 12) dayFirstOnly = true;
+        if (parts->second > 12 && parts->first <= 12) monthFirstOnly = true;
+    }
+    return monthFirstOnly && !dayFirstOnly ? DateOrder::MonthFirst : DateOrder::DayFirst;
+}
+
+std::optional<Amount> readAmount(std::string_view cell, DecimalMark mark) {
+    std::string_view text = withoutCurrency(cell);
+    bool negative = false;
+    if (text.size() > 2 && text.front() == '(' && text.back() == ')') {
+        negative = true;
+        text = withoutCurrency(text.substr(1, text.size() - 2));
+    }
+    if (!text.empty() && (text.front() == '-' || text.front() == '+')) {
+        negative = negative != (text.front() == '-');
+        text = withoutCurrency(text.substr(1));
+    } else if (!text.empty() && text.back() == '-') {
+        negative = !negative;  // "8,12-", as some banks print a debit
+        text = withoutCurrency(text.substr(0, text.size() - 1));
+    }
+    const char decimal = mark == DecimalMark::Comma ? ',' : '.';
+    const char thousands = mark == DecimalMark::Comma ? '.' : ',';
+    std::int64_t units = 0;
+    int decimals = -1;
+    for (const char c : text) {
+        if (isDigit(c)) {
+            if (decimals >= 2 || units > INT64_MAX / 1000) return std::nullopt;
+            units = units * 10 + (c - '0');
+            if (decimals >= 0) ++decimals;
+        } else if (c == decimal && decimals < 0) {
+            decimals = 0;
+        } else if (!((c == thousands || c == '\'') && decimals < 0 && units > 0)) {
+            return std::nullopt;
+        }
+    }
+    if (text.empty() || !isDigit(text.front()) || !isDigit(text.back())) return std::nullopt;
+    for (int d = std::max(decimals, 0); d < 2; ++d)
+        units *= 10;
+    return Amount::fromCents(negative ? -units : units);
+}
+
+DecimalMark decimalMarkOf(const std::vector<std::string_view>& cells) {
+    bool comma = false;
+    for (const std::string_view cell : cells) {
+        const auto lastComma = cell.rfind(',');
+        const auto lastPoint = cell.rfind('.');
+        if (lastComma != std::string_view::npos && lastPoint != std::string_view::npos)
+            return lastComma > lastPoint ? DecimalMark::Comma : DecimalMark::Point;
+        if (lastComma != std::string_view::npos) comma = true;
+    }
+    return comma ? DecimalMark::Comma : DecimalMark::Point;
+}
+
+std::string collapsedBlanks(std::string_view utf8) {
+    std::string out;
+    out.reserve(utf8.size());
+    bool pendingBlank = false;
+    for (std::size_t at = 0; at < utf8.size(); ++at) {
+        const char c = utf8[at];
+        const bool noBreak = c == '\xC2' && at + 1 < utf8.size() && utf8[at + 1] == '\xA0';
+        if (isBlank(c) || noBreak) {
+            pendingBlank = !out.empty();
+            if (noBreak) ++at;
+            continue;
+        }
+        if (pendingBlank) out += ' ';
+        pendingBlank = false;
+        out += c;
+    }
+    return out;
+}
+
+}  // namespace zup::statements

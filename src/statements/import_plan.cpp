@@ -1,0 +1,206 @@
+#include "statements/import_plan.h"
+
+#include <unordered_map>
+#include <unordered_set>
+
+#include "movements/value_date.h"
+#include "statements/movement_text.h"
+#include "support/text.h"
+
+namespace zup::statements {
+
+namespace {
+
+// What the IMPORTO field can hold.
+constexpr Amount kLowestAmount = Amount::fromCents(-99999999);
+constexpr Amount kHighestAmount = Amount::fromCents(999999999);
+
+std::string_view nameOf(const movements::Category& category) {
+    return support::trimRight(category.name);
+}
+
+bool moneyIn(Amount amount) {
+    return amount > Amount();
+}
+
+std::string discardReason(const StatementRow& row) {
+    switch (row.kind) {
+        case RowKind::Pending:
+            return "non contabilizzato";
+        case RowKind::Balance:
+            return "riga di saldo o di totale";
+        case RowKind::Unreadable:
+            return row.problem;
+        case RowKind::Booked:
+        default:
+            return {};
+    }
+}
+
+}  // namespace
+
+const char* statusText(RowStatus status) {
+    switch (status) {
+        case RowStatus::New:
+            return "nuovo";
+        case RowStatus::AlreadyImported:
+            return "già importato";
+        case RowStatus::ProbableDuplicate:
+            return "probabile doppione";
+        case RowStatus::Discarded:
+        default:
+            return "scartato";
+    }
+}
+
+ImportPlan::ImportPlan(const Statement& statement, std::vector<movements::Category> categories,
+                       const std::vector<CategoryRule>& rules, const ImportMemory& memory,
+                       MovementsByDay accountMovements)
+    : layout_(statement.layout), categories_(std::move(categories)) {
+    // Movements of the account that no import wrote: typed by hand.
+    MovementsByDay handTyped;
+    for (const auto& [day, count] : accountMovements) {
+        const int typed = count - memory.imported(day.first, day.second);
+        if (typed > 0) handTyped[day] = typed;
+    }
+    std::unordered_map<std::string, int> occurrences;
+    std::unordered_set<std::string> keysInFile;
+    rows_.reserve(statement.rows.size());
+    for (const StatementRow& row : statement.rows) {
+        PlannedRow& planned = rows_.emplace_back();
+        planned.row = row;
+        if (row.kind != RowKind::Booked) {
+            planned.status = RowStatus::Discarded;
+            planned.reason = discardReason(row);
+            continue;
+        }
+        planned.key = rowKey(row, 1);
+        if (row.reference.empty()) {
+            const int occurrence = ++occurrences[planned.key];
+            if (occurrence > 1) planned.key = rowKey(row, occurrence);
+        }
+        plan(planned, rules);
+        if (planned.amount < kLowestAmount || planned.amount > kHighestAmount) {
+            planned.status = RowStatus::Discarded;
+            planned.reason = "importo oltre i limiti del conto";
+        } else if (!keysInFile.insert(planned.key).second) {
+            planned.status = RowStatus::Discarded;
+            planned.reason = "ripetuto nel file con lo stesso riferimento";
+        } else if (memory.contains(planned.key)) {
+            planned.status = RowStatus::AlreadyImported;
+            planned.reason = "importato in precedenza";
+        } else {
+            markDuplicate(planned, handTyped);
+        }
+        planned.chosen = planned.status == RowStatus::New;
+    }
+}
+
+void ImportPlan::plan(PlannedRow& planned, const std::vector<CategoryRule>& rules) {
+    const StatementRow& row = planned.row;
+    planned.date = row.booking;
+    planned.amount = row.amount;
+    planned.note = movementNote(row.description);
+    planned.cheque = chequeNumber(row.description);
+    const auto ruled = ruleCategory(rules, row.description, row.amount);
+    // A rule naming a category the table no longer holds gives no direction and no offset.
+    const bool known = ruled && categoryNamed(*ruled);
+    setCategoryOf(planned, known ? *ruled : defaultCategory(row.amount));
+}
+
+void ImportPlan::setCategoryOf(PlannedRow& planned, const std::string& category) {
+    planned.category = category;
+    const movements::Category* found = categoryNamed(category);
+    // The bank's value date is the one that counts; without one it is worked out as for a
+    // movement typed with this category.
+    planned.valueDate = planned.row.valueDate.isEmpty()
+                            ? movements::VALUTA(planned.date, found ? found->offset : 0)
+                            : planned.row.valueDate;
+}
+
+void ImportPlan::markDuplicate(PlannedRow& planned, MovementsByDay& handTyped) {
+    for (int distance = 0; distance <= kDuplicateDays; ++distance) {
+        for (const int day : {-distance, distance}) {
+            const auto found = handTyped.find({planned.date + day, planned.amount});
+            if (found == handTyped.end()) continue;
+            // Each movement typed by hand stands for one row only.
+            if (--found->second == 0) handTyped.erase(found);
+            planned.status = RowStatus::ProbableDuplicate;
+            planned.reason = "stesso importo inserito a mano il " + (planned.date + day).toText();
+            return;
+        }
+    }
+}
+
+std::string ImportPlan::defaultCategory(Amount amount) const {
+    const bool in = moneyIn(amount);
+    const char* other = in ? "Altre entrate" : "Altre uscite";
+    const movements::Category* firstOfDirection = nullptr;
+    for (const movements::Category& category : categories_) {
+        if (movements::isMoneyIn(category.direction) != in) continue;
+        if (support::startsWithIgnoringCase(nameOf(category), other))
+            return std::string(nameOf(category));
+        if (!firstOfDirection) firstOfDirection = &category;
+    }
+    if (firstOfDirection) return std::string(nameOf(*firstOfDirection));
+    return categories_.empty() ? std::string() : std::string(nameOf(categories_.front()));
+}
+
+const movements::Category* ImportPlan::categoryNamed(const std::string& name) const {
+    for (const movements::Category& category : categories_)
+        if (nameOf(category) == support::trimRight(name)) return &category;
+    return nullptr;
+}
+
+void ImportPlan::setCategory(std::size_t row, const std::string& category) {
+    setCategoryOf(rows_.at(row), category);
+}
+
+void ImportPlan::choose(std::size_t row, bool chosen) {
+    PlannedRow& planned = rows_.at(row);
+    planned.chosen = chosen && planned.status != RowStatus::Discarded;
+}
+
+void ImportPlan::chooseDuplicates() {
+    for (PlannedRow& planned : rows_)
+        if (planned.status == RowStatus::ProbableDuplicate) planned.chosen = true;
+}
+
+void ImportPlan::applyRule(const CategoryRule& rule) {
+    if (!categoryNamed(rule.category)) return;
+    for (PlannedRow& planned : rows_)
+        if (planned.status != RowStatus::Discarded &&
+            rule.applies(planned.row.description, planned.amount))
+            setCategoryOf(planned, rule.category);
+}
+
+Amount ImportPlan::balanceChange() const {
+    Amount change;
+    for (const PlannedRow& planned : rows_)
+        if (planned.chosen && (reachedBy_.isEmpty() || planned.valueDate <= reachedBy_))
+            change += planned.amount;
+    return change;
+}
+
+Amount ImportPlan::chosenIn() const {
+    Amount total;
+    for (const PlannedRow& planned : rows_)
+        if (planned.chosen && moneyIn(planned.amount)) total += planned.amount;
+    return total;
+}
+
+Amount ImportPlan::chosenOut() const {
+    Amount total;
+    for (const PlannedRow& planned : rows_)
+        if (planned.chosen && !moneyIn(planned.amount)) total -= planned.amount;
+    return total;
+}
+
+std::size_t ImportPlan::chosenCount() const {
+    std::size_t count = 0;
+    for (const PlannedRow& planned : rows_)
+        if (planned.chosen) ++count;
+    return count;
+}
+
+}  // namespace zup::statements

@@ -1,0 +1,126 @@
+#include "statements/statement_file.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+
+#include "statements/camt_reader.h"
+#include "statements/csv_reader.h"
+#include "statements/grid_statement.h"
+#include "statements/html_table_reader.h"
+#include "statements/ofx_reader.h"
+#include "statements/statement_error.h"
+#include "statements/xls_reader.h"
+#include "statements/xlsx_reader.h"
+#include "support/regular_file.h"
+#include "support/text.h"
+
+namespace zup::statements {
+
+namespace {
+
+// A year of a busy account is a few megabytes in any of these formats.
+constexpr off_t kLargestFile = 256 * 1024 * 1024;
+
+bool containsIgnoringCase(std::string_view text, std::string_view part) {
+    for (std::size_t at = 0; at + part.size() <= text.size(); ++at)
+        if (support::startsWithIgnoringCase(text.substr(at), part)) return true;
+    return false;
+}
+
+std::string_view withoutLeadingBlanks(std::string_view bytes) {
+    if (bytes.starts_with("\xEF\xBB\xBF")) bytes.remove_prefix(3);
+    const auto first = bytes.find_first_not_of(" \t\r\n");
+    return first == std::string_view::npos ? std::string_view() : bytes.substr(first);
+}
+
+std::string readWhole(const std::string& path) {
+    const int fd = support::openRegularFile(path, O_RDONLY);
+    if (fd < 0) throw StatementError("Impossibile leggere il file " + path + ".");
+    struct stat status {};
+    std::string bytes;
+    if (::fstat(fd, &status) == 0 && status.st_size > kLargestFile) {
+        ::close(fd);
+        throw StatementError("Il file " + path + " è troppo grande per un estratto conto.");
+    }
+    char buffer[65536];
+    for (;;) {
+        const ssize_t n = ::read(fd, buffer, sizeof buffer);
+        if (n < 0 && errno == EINTR) continue;
+        if (n < 0) {
+            ::close(fd);
+            throw StatementError("Impossibile leggere il file " + path + ".");
+        }
+        if (n == 0) break;
+        bytes.append(buffer, static_cast<std::size_t>(n));
+        if (static_cast<off_t>(bytes.size()) > kLargestFile) {
+            ::close(fd);
+            throw StatementError("Il file " + path + " è troppo grande per un estratto conto.");
+        }
+    }
+    ::close(fd);
+    return bytes;
+}
+
+// The first sheet that holds a known statement.
+Statement sheetsStatement(const std::vector<std::pair<std::string, CellGrid>>& sheets) {
+    for (const auto& [name, grid] : sheets) {
+        try {
+            return statementFromGrid(grid);
+        } catch (const StatementError&) {
+            // Account details or a chart: the rows may be on a later sheet.
+        }
+    }
+    return statementFromGrid(CellGrid());
+}
+
+Statement csvStatement(std::string_view bytes) {
+    const std::string text = decodedText(bytes);
+    return statementFromGrid(readCsv(text, csvDelimiter(text)));
+}
+
+}  // namespace
+
+FileFormat detectFormat(std::string_view bytes) {
+    if (bytes.starts_with("\xD0\xCF\x11\xE0\xA1\xB1\x1A\xE1")) return FileFormat::Xls;
+    if (bytes.starts_with("PK\x03\x04")) return FileFormat::Xlsx;
+    const std::string_view text = withoutLeadingBlanks(bytes);
+    const std::string_view head = text.substr(0, 4096);
+    if (text.starts_with("<")) {
+        if (containsIgnoringCase(head, "camt.053")) return FileFormat::Camt;
+        if (containsIgnoringCase(head, "<OFX") || containsIgnoringCase(head, "<?OFX"))
+            return FileFormat::Ofx;
+        return FileFormat::Html;
+    }
+    if (support::startsWithIgnoringCase(text, "OFXHEADER")) return FileFormat::Ofx;
+    return FileFormat::Csv;
+}
+
+Statement readStatement(std::string_view bytes) {
+    switch (detectFormat(bytes)) {
+        case FileFormat::Html:
+            return statementFromGrid(readHtmlTables(decodedText(bytes)));
+        case FileFormat::Ofx:
+            return readOfx(bytes);
+        case FileFormat::Camt:
+            return readCamt(bytes);
+        case FileFormat::Xlsx:
+            return sheetsStatement(readXlsxSheets(bytes));
+        case FileFormat::Xls:
+            throw StatementError("Un file XLS si legge solo dal disco.");
+        case FileFormat::Csv:
+        default:
+            return csvStatement(bytes);
+    }
+}
+
+Statement readStatementFile(const std::string& path) {
+    const std::string bytes = readWhole(path);
+    if (bytes.empty()) throw StatementError("Il file " + path + " è vuoto.");
+    if (detectFormat(bytes) == FileFormat::Xls) return sheetsStatement(readXlsSheets(path));
+    return readStatement(bytes);
+}
+
+}  // namespace zup::statements

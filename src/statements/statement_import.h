@@ -1,0 +1,33 @@
+#pragma once
+
+#include <optional>
+#include <string>
+
+#include "statements/import_plan.h"
+#include "statements/statement_row.h"
+#include "support/storage/work_area.h"
+
+namespace zup::statements {
+
+// The import of `statement` into the account open in `area`, every row planned against the
+// account's categories, rules, import memory and movements. Nothing when the user has been told
+// why it cannot be done (empty or unreadable category table, unreadable settings file).
+std::optional<ImportPlan> planImport(support::WorkArea& area, const std::string& basePath,
+                                     const Statement& statement);
+
+// Writes the chosen rows as movements, all under one lock and one commit, then remembers them
+// in the account's import memory. False, after the user has been told, when the drive checks
+// or the write failed: no movement was then counted in the table. The movements are on disk
+// before they are remembered: a failure in between leaves them unremembered, and the next
+// import shows those rows as probable duplicates of themselves instead of losing them.
+bool writeImport(support::WorkArea& area, const std::string& basePath, const ImportPlan& plan);
+
+// Adds a rule after the account's others, in its settings file. False, after the error handler
+// has told the user, when the file could not be read or written; it is then as it was.
+bool addAccountRule(const std::string& basePath, const CategoryRule& rule);
+
+// The live movements of the table that a booked row of the statement could be a duplicate of
+// (an amount of the statement, a day within reach of its days), by day and amount.
+MovementsByDay movementsByDay(const support::WorkArea& area, const Statement& statement);
+
+}  // namespace zup::statements

@@ -1,0 +1,41 @@
+#pragma once
+
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "support/amount.h"
+#include "support/date.h"
+
+namespace zup::statements {
+
+using support::Amount;
+using support::Date;
+
+// Why a row of a statement is never imported.
+enum class RowKind {
+    Booked,     // a movement the bank has booked
+    Pending,    // authorised or not yet booked: the bank may still change or drop it
+    Balance,    // an opening, closing or running balance, or a total
+    Unreadable  // its date or amount cannot be read
+};
+
+// One row of a bank statement as the bank wrote it, whatever the file's format.
+struct StatementRow {
+    int line = 0;  // where the row is in the file (line, row or entry number, from 1)
+    RowKind kind = RowKind::Booked;
+    std::string problem{};      // what could not be read, for Unreadable rows
+    Date booking{};             // the bank's booking (operation) date
+    Date valueDate{};           // the bank's value date; empty when the file has none
+    Amount amount{};            // signed: positive is money in
+    std::string description{};  // UTF-8, white space already collapsed
+    std::string reference{};    // the bank's own id of the entry (FITID, AcctSvcrRef), if any
+};
+
+// A statement read from a file: its rows in file order and the layout it was read with.
+struct Statement {
+    std::string layout{};  // the bank or format recognised, as shown to the user
+    std::vector<StatementRow> rows{};
+};
+
+}  // namespace zup::statements

@@ -1,0 +1,107 @@
+#!/usr/bin/env bash
+# zup-cli importa on a real account with the shipped category table: a bank's CSV imported,
+# imported again, an overlapping later export, a movement typed by hand met again in the file,
+# --prova and refused files that leave every file of the folder as it was.
+set -uo pipefail
+here="$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)"
+cli="$1"
+categories="$2"
+fixtures="$here/../statements/fixtures"
+scratch="$(mktemp -d)"
+trap 'rm -rf "$scratch"' EXIT
+cd "$scratch"
+. "$here/cli_expect.sh"
+
+T=$'\t'
+cp "$categories" CAUSALI.DBF
+mkdir conti
+expect 0 "" "" -- nuovo conti/conto
+
+# Every file of the account's folder, byte for byte, and their names.
+snapshot() { (cd conti && md5sum ./*); }
+
+# A trial run writes nothing and lists what it would write.
+before="$(snapshot)"
+expect 0 "Da importare: 5 movimenti (Intesa Sanpaolo), entrate 1.850,00, uscite 358,12; già importati 0, probabili doppioni 0, scartati 3." \
+"02/01/2026${T}-8.12${T}02/01/2026${T}Altre uscite${T}${T}PAGAMENTO POS CAFFÈ ROMA CARTA 1234 DEL
+05/01/2026${T}1850.00${T}02/01/2026${T}Altre entrate${T}${T}ACCREDITO STIPENDIO GENNAIO ACME SRL
+07/01/2026${T}-250.00${T}07/01/2026${T}Altre uscite${T}0012345678${T}ASSEGNO N. 0012345678
+07/01/2026${T}-50.00${T}07/01/2026${T}Altre uscite${T}${T}PRELIEVO BANCOMAT
+07/01/2026${T}-50.00${T}07/01/2026${T}Altre uscite${T}${T}PRELIEVO BANCOMAT" -- \
+  importa conti/CONTO.DBF "$fixtures/intesa.csv" --prova
+[ "$(snapshot)" = "$before" ] || fail "--prova changed the account's folder"
+
+expect 0 "" "Importati: 5 movimenti (Intesa Sanpaolo), entrate 1.850,00, uscite 358,12; già importati 0, probabili doppioni 0, scartati 3." -- \
+  importa conti/CONTO.DBF "$fixtures/intesa.csv"
+expect 0 "" "1.491,88" -- saldo conti/CONTO.DBF
+table="$(md5sum conti/CONTO.DBF)"
+expect 0 "" "Importati: 0 movimenti (Intesa Sanpaolo), entrate 0,00, uscite 0,00; già importati 5, probabili doppioni 0, scartati 3." -- \
+  importa conti/CONTO.DBF "$fixtures/intesa.csv"
+[ "$(md5sum conti/CONTO.DBF)" = "$table" ] || fail "importing the same file again changed the table"
+
+# A later export that overlaps: two identical withdrawals of 07/01 were in the first file, a
+# third one and a new transfer were not.
+{
+  echo 'Data contabile;Data valuta;Descrizione;Accrediti;Addebiti;Descrizione estesa;Effettuata tramite:'
+  for n in 1 2 3; do echo '07/01/26;07/01/26;Prelievo;;-50,00;PRELIEVO BANCOMAT;ATM'; done
+  echo '10/01/26;10/01/26;Bonifico;;-99,00;BONIFICO A ROSSI;Bonifico'
+} > later.csv
+expect 0 "" "Importati: 2 movimenti (Intesa Sanpaolo), entrate 0,00, uscite 149,00; già importati 2, probabili doppioni 0, scartati 0." -- \
+  importa conti/CONTO.DBF later.csv
+
+# A payment typed by hand two days before the bank booked it: shown, not imported unless asked.
+expect 0 "" "14/01/2026${T}-45.20${T}14/01/2026${T}Addebito utenze${T}${T}Luce" -- \
+  movimento conti/CONTO.DBF --data 14/01/2026 --importo 45,20 --causale "Addebito utenze" --note Luce
+printf 'Data;Valuta;Addebiti;Accrediti;Descrizione operazioni\n16/01/26;16/01/26;45,20;;PAGAMENTO BOLLETTINO ENEL\n' > posta.csv
+expect 0 "" "Importati: 0 movimenti (BancoPosta), entrate 0,00, uscite 0,00; già importati 0, probabili doppioni 1, scartati 0." -- \
+  importa conti/CONTO.DBF posta.csv
+expect 0 "" "Importati: 1 movimenti (BancoPosta), entrate 0,00, uscite 45,20; già importati 0, probabili doppioni 0, scartati 0." -- \
+  importa conti/CONTO.DBF posta.csv --tutti
+
+# A bank's own references: OFX and camt.053 rows come back by FITID and AcctSvcrRef; and the
+# spreadsheets.
+expect 0 "" "Importati: 2 movimenti (OFX), entrate 1.500,00, uscite 42,30; già importati 0, probabili doppioni 0, scartati 0." -- \
+  importa conti/CONTO.DBF "$fixtures/estratto1.ofx"
+expect 0 "" "Importati: 0 movimenti (OFX), entrate 0,00, uscite 0,00; già importati 2, probabili doppioni 0, scartati 0." -- \
+  importa conti/CONTO.DBF "$fixtures/estratto1.ofx"
+expect 0 "" "Importati: 2 movimenti (Fineco), entrate 300,00, uscite 15,90; già importati 0, probabili doppioni 0, scartati 1." -- \
+  importa conti/CONTO.DBF "$fixtures/fineco.xls"
+expect 0 "" "Importati: 2 movimenti (Intesa Sanpaolo), entrate 1.200,00, uscite 23,50; già importati 0, probabili doppioni 0, scartati 0." -- \
+  importa conti/CONTO.DBF "$fixtures/intesa.xlsx"
+expect 0 "" "Importati: 2 movimenti (camt.053), entrate 80,00, uscite 250,00; già importati 0, probabili doppioni 0, scartati 1." -- \
+  importa conti/CONTO.DBF "$fixtures/camt053.xml"
+
+# Rules of the account choose the category of the rows they fit, in order.
+expect 0 "" "1. uscite, descrizione contiene \"affitto\": Bonifico in uscita" -- \
+  regola conti/CONTO.DBF --contiene affitto --causale "Bonifico in uscita" --uscite
+expect 0 "" "1. uscite, descrizione contiene \"affitto\": Bonifico in uscita
+2. entrate e uscite, descrizione uguale a \"accredito bonifico da acme\": Bonifico in entrata" -- \
+  regola conti/CONTO.DBF --uguale "accredito bonifico da acme" --causale "Bonifico in entrata"
+expect 1 "Causale sconosciuta: Nessuna.
+Le causali sono quelle della tabella CAUSALI.DBF." "" -- \
+  regola conti/CONTO.DBF --contiene x --causale Nessuna
+expect 0 "Da importare: 3 movimenti (UniCredit), entrate 1.250,50, uscite 4.282,00; già importati 0, probabili doppioni 0, scartati 0." \
+"02/02/2026${T}-4270.00${T}01/02/2026${T}Bonifico in uscita${T}${T}BONIFICO A FAVORE DI ROSSI AFFITTO
+03/02/2026${T}1250.50${T}03/02/2026${T}Bonifico in entrata${T}${T}ACCREDITO BONIFICO DA ACME
+04/02/2026${T}-12.00${T}04/02/2026${T}Altre uscite${T}${T}PAGAMENTO; CARTA \"ORO\"" -- \
+  importa conti/CONTO.DBF "$fixtures/unicredit.csv" --prova
+
+# Refused files: a clear message, status 1, every file as it was and no new one.
+before="$(snapshot)"
+printf 'Colonna;Altra\n1;2\n' > unknown.csv
+expect 1 "Il file non è un estratto conto riconosciuto:
+non contiene le colonne di nessuna banca nota." "" -- importa conti/CONTO.DBF unknown.csv
+expect 1 "Impossibile leggere il file $scratch/missing.csv." "" -- \
+  importa conti/CONTO.DBF "$scratch/missing.csv"
+: > empty.csv
+expect 1 "Il file empty.csv è vuoto." "" -- importa conti/CONTO.DBF empty.csv
+printf '\xD0\xCF\x11\xE0\xA1\xB1\x1A\xE1' > old.xls
+expect 1 "Il file è danneggiato o non è una cartella di lavoro XLS." "" -- importa conti/CONTO.DBF old.xls
+head -c 1000 "$fixtures/intesa.xlsx" > cut.xlsx
+expect 1 "Il file è danneggiato o non è una cartella di lavoro XLSX." "" -- importa conti/CONTO.DBF cut.xlsx
+expect 2 "Uso: zup-cli importa FILE ESTRATTO [--prova] [--tutti] [--password P]" "" -- \
+  importa conti/CONTO.DBF
+[ "$(snapshot)" = "$before" ] || fail "a refused import changed the account's folder"
+
+[ "$failures" -eq 0 ] || exit 1
+echo "cli_import: ok"

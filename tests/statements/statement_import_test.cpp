@@ -1,0 +1,105 @@
+#include "statements/statement_import.h"
+
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <sstream>
+
+#include "accounts/base_path.h"
+#include "movements/account_fixture.h"
+#include "statements/statement_file.h"
+#include "support/ini_file.h"
+#include "support/text.h"
+#include "support/text_codec.h"
+
+namespace zup::statements {
+namespace {
+
+std::string fixture(const char* name) {
+    return std::string(ZUP_STATEMENT_FIXTURES) + "/" + name;
+}
+
+std::string bytesOf(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    std::ostringstream bytes;
+    bytes << in.rdbuf();
+    return bytes.str();
+}
+
+class StatementImport : public testing::AccountFixture {
+  protected:
+    StatementImport() {
+        makeCategories({{"Prelievo bancomat", 0, "DARE"},
+                        {"Altre uscite", 0, "DARE"},
+                        {"Altre entrate", 0, "AVERE"}});
+        openAccount();
+    }
+
+    // The movements in record order as "elenco" lines.
+    std::vector<std::string> movements() {
+        std::vector<std::string> lines;
+        for (std::uint32_t r = 1; r <= account().lastRec(); ++r) {
+            const support::RecordView m = account().recordAt(r);
+            const auto text = [&](const char* f) {
+                return support::cp1252ToUtf8(support::trimRight(m.text(f)));
+            };
+            lines.push_back(m.date("DATA").toText() + " " + m.amount("IMPORTO").toPlainText() +
+                            " " + m.date("VALUTA").toText() + " " + text("CAUSALE") + " [" +
+                            text("ASSEGNO") + "] " + text("NOTE"));
+        }
+        return lines;
+    }
+};
+
+TEST_F(StatementImport, WritesTheNewRowsOnceAndRemembersThem) {
+    const Statement statement = readStatementFile(fixture("intesa.csv"));
+    const std::string varsBefore =
+        *support::readIniFile(accounts::settingsFile(base_))->get("Vars", "CFG_0001");
+    auto plan = planImport(account(), base_, statement);
+    ASSERT_TRUE(plan);
+    EXPECT_EQ(plan->chosenCount(), 5u);
+    ASSERT_TRUE(writeImport(account(), base_, *plan));
+    EXPECT_EQ(movements(),
+              (std::vector<std::string>{
+                  "02/01/2026 -8.12 02/01/2026 Altre uscite [] "
+                  "PAGAMENTO POS CAFFÈ ROMA CARTA 1234 DEL",
+                  "05/01/2026 1850.00 02/01/2026 Altre entrate [] "
+                  "ACCREDITO STIPENDIO GENNAIO ACME SRL",
+                  "07/01/2026 -250.00 07/01/2026 Altre uscite [0012345678] ASSEGNO N. 0012345678",
+                  "07/01/2026 -50.00 07/01/2026 Altre uscite [] PRELIEVO BANCOMAT",
+                  "07/01/2026 -50.00 07/01/2026 Altre uscite [] PRELIEVO BANCOMAT"}));
+    const auto settings = support::readIniFile(accounts::settingsFile(base_));
+    EXPECT_EQ(settings->get("Vars", "CFG_0001"), varsBefore);
+    EXPECT_EQ(settings->entries(kImportSection).size(), 5u);
+
+    // The same file again: nothing new, nothing taken for a movement typed by hand.
+    auto again = planImport(account(), base_, statement);
+    ASSERT_TRUE(again);
+    EXPECT_EQ(again->chosenCount(), 0u);
+    for (const PlannedRow& row : again->rows())
+        EXPECT_NE(row.status, RowStatus::ProbableDuplicate) << row.row.description;
+    const std::string table = bytesOf(base_ + ".DBF");
+    ASSERT_TRUE(writeImport(account(), base_, *again));
+    EXPECT_EQ(bytesOf(base_ + ".DBF"), table);
+}
+
+TEST_F(StatementImport, RulesOfTheAccountChooseTheCategory) {
+    ASSERT_TRUE(addAccountRule(base_, {CategoryRule::Match::Contains, CategoryRule::Sign::Out,
+                                       "bancomat", "Prelievo bancomat"}));
+    ASSERT_TRUE(addAccountRule(base_, {CategoryRule::Match::Contains, CategoryRule::Sign::Any,
+                                       "prelievo", "Altre entrate"}));
+    EXPECT_EQ(rulesFrom(*support::readIniFile(accounts::settingsFile(base_))).size(), 2u);
+    auto plan = planImport(account(), base_, readStatementFile(fixture("intesa.csv")));
+    ASSERT_TRUE(plan);
+    EXPECT_EQ(plan->rows()[4].category, "Prelievo bancomat");
+    EXPECT_EQ(plan->rows()[1].category, "Altre uscite");
+}
+
+TEST_F(StatementImport, AnEmptyCategoryTableIsRefusedBeforeAnythingIsRead) {
+    makeCategories({});
+    EXPECT_FALSE(planImport(account(), base_, readStatementFile(fixture("intesa.csv"))));
+    EXPECT_EQ(port_.messages().size(), 1u);
+}
+
+}  // namespace
+}  // namespace zup::statements
