@@ -83,11 +83,11 @@ std::string takeText(std::string_view& in, const std::string& file) {
 }
 
 // One stable counting pass per sixteen bits of `digit(entry)`, lowest digits first.
-template <typename Digit>
-void radixPasses(LargeVector<BuildEntry>& entries, int bits, Digit&& digit) {
-    LargeVector<BuildEntry> buffer(entries.size());
-    BuildEntry* from = entries.data();
-    BuildEntry* to = buffer.data();
+template <typename T, typename Digit>
+void radixPasses(LargeVector<T>& entries, int bits, Digit&& digit) {
+    LargeVector<T> buffer(entries.size());
+    T* from = entries.data();
+    T* to = buffer.data();
     for (int shift = 0; shift < bits; shift += 16) {
         const int width = std::min(16, bits - shift);
         std::vector<std::size_t> count(std::size_t{1} << width);
@@ -101,43 +101,76 @@ void radixPasses(LargeVector<BuildEntry>& entries, int bits, Digit&& digit) {
             to[count[(digit(from[i]) >> shift) & mask]++] = from[i];
         std::swap(from, to);
     }
-    if (from != entries.data()) std::copy(from, from + entries.size(), entries.data());
+    if (from != entries.data()) entries.swap(buffer);
 }
 
-// Stable radix sort on the head. Only the bits in which the heads differ matter: they are
-// gathered, in order, into a short key (a date of one year differs in about fourteen bits), so
-// the usual case is one or two counting passes with a table that stays in the cache.
+// Only the bits in which the heads of an order differ matter to its sort: they are gathered, in
+// order, into a short key (a date of one year differs in about fourteen bits), so the usual sort
+// is one or two counting passes with a table that stays in the cache; and scattered back after.
+class HeadBits {
+  public:
+    template <typename Heads>
+    explicit HeadBits(const Heads& heads) {
+        std::uint64_t all = ~std::uint64_t{0}, any = 0;
+        for (const auto& h : heads)
+            all &= headValue(h), any |= headValue(h);
+        common_ = all;
+        const std::uint64_t varying = all ^ any;
+        bits_ = std::popcount(varying);
+        if (bits_ <= 32) fillTables(varying);
+    }
+    int bits() const { return bits_; }  // more than 32: the tables are not filled
+    std::uint32_t gather(std::uint64_t head) const {
+        std::uint32_t key = 0;
+        for (std::size_t p = 0; p < 8; ++p)
+            key |= gather_[p][(head >> (56 - 8 * p)) & 0xFF];
+        return key;
+    }
+    std::uint64_t scatter(std::uint32_t key) const {
+        std::uint64_t head = common_;
+        for (std::size_t c = 0; c < 4; ++c)
+            head |= scatter_[c][(key >> (8 * c)) & 0xFF];
+        return head;
+    }
+
+  private:
+    static std::uint64_t headValue(std::uint64_t head) { return head; }
+    static std::uint64_t headValue(const BuildEntry& e) { return e.head; }
+
+    void fillTables(std::uint64_t varying) {
+        // keyBit[k]: the head bit that key bit k holds, the highest varying bit on top.
+        std::array<int, 32> keyBit{};
+        int k = bits_;
+        for (int bit = 63; bit >= 0; --bit)
+            if (varying >> bit & 1) keyBit[static_cast<std::size_t>(--k)] = bit;
+        for (int key = 0; key < bits_; ++key) {
+            const int bit = keyBit[static_cast<std::size_t>(key)];
+            const auto p = static_cast<std::size_t>(7 - bit / 8);
+            for (unsigned v = 0; v < 256; ++v)
+                if (v >> (bit % 8) & 1) gather_[p][v] |= std::uint32_t{1} << key;
+            const auto c = static_cast<std::size_t>(key / 8);
+            for (unsigned v = 0; v < 256; ++v)
+                if (v >> (key % 8) & 1) scatter_[c][v] |= std::uint64_t{1} << bit;
+        }
+    }
+
+    std::uint64_t common_ = 0;
+    int bits_ = 0;
+    std::array<std::array<std::uint32_t, 256>, 8> gather_{};
+    std::array<std::array<std::uint64_t, 256>, 4> scatter_{};
+};
+
+// Stable radix sort on the head.
 void radixSortByHead(LargeVector<BuildEntry>& entries) {
     if (entries.size() < 2) return;
-    std::uint64_t all = ~std::uint64_t{0}, any = 0;
-    for (const BuildEntry& e : entries)
-        all &= e.head, any |= e.head;
-    const std::uint64_t varying = all ^ any;
-    const int bits = std::popcount(varying);
-    if (bits > 32) {
+    const HeadBits heads(entries);
+    if (heads.bits() > 32) {
         radixPasses(entries, 64, [](const BuildEntry& e) { return e.head; });
         return;
     }
-    // gather[p][v]: the varying bits of value v in byte p (0 = most significant), in place.
-    std::array<std::array<std::uint32_t, 256>, 8> gather{};
-    int after = bits;
-    for (int p = 0; p < 8; ++p) {
-        const auto mask = static_cast<unsigned>((varying >> (56 - 8 * p)) & 0xFF);
-        after -= std::popcount(mask);
-        for (unsigned v = 0; v < 256; ++v) {
-            std::uint32_t packed = 0;
-            for (int bit = 7; bit >= 0; --bit)
-                if (mask >> bit & 1) packed = packed << 1 | (v >> bit & 1);
-            gather[static_cast<std::size_t>(p)][v] = packed << after;
-        }
-    }
-    for (BuildEntry& e : entries) {
-        std::uint32_t key = 0;
-        for (int p = 0; p < 8; ++p)
-            key |= gather[static_cast<std::size_t>(p)][(e.head >> (56 - 8 * p)) & 0xFF];
-        e.index = key;  // free while the keys have no tail
-    }
-    radixPasses(entries, bits, [](const BuildEntry& e) { return std::uint64_t{e.index}; });
+    for (BuildEntry& e : entries)
+        e.index = heads.gather(e.head);  // free while the keys have no tail
+    radixPasses(entries, heads.bits(), [](const BuildEntry& e) { return std::uint64_t{e.index}; });
 }
 
 }  // namespace
@@ -213,6 +246,66 @@ Order::Order(std::string name, KeySpec key, std::string conditionText, bool uniq
       forNotDeleted_(upperAscii(trimmed(conditionText_)) == kNotDeleted) {}
 
 void Order::build(Table& table, const Filter& accept, const std::vector<std::uint32_t>* visit) {
+    if (visit || key_.width > static_cast<int>(kHeadBytes))
+        buildEntries(table, accept, visit);
+    else
+        buildShortKeys(table, accept);
+    ++changes_;
+    updateScope();
+}
+
+// Keys of at most eight bytes met in record order, the usual date order: each entry is sorted as
+// one word, the varying bits of its head above its record number, and the sorted words give the
+// order's arrays in place. A third of the memory of the general way, and fresh memory costs
+// more to fault in than the sort.
+void Order::buildShortKeys(Table& table, const Filter& accept) {
+    LargeVector<std::uint64_t> words;
+    LargeVector<std::uint32_t> recnos;
+    const std::uint32_t count = table.recordCount();
+    words.reserve(count);
+    recnos.reserve(count);
+    char key[kHeadBytes]{};
+    for (std::uint32_t r = 1; r <= count; ++r) {
+        const std::string_view rec = table.record(r);
+        if (!accepts(rec) || (accept && !accept(r, rec))) continue;
+        key_.encode(rec, r, key, table.path());
+        words.push_back(headOf(key, key_.width));
+        recnos.push_back(r);
+    }
+    const HeadBits heads(words);
+    if (heads.bits() > 32) {
+        LargeVector<BuildEntry> entries(words.size());
+        for (std::size_t i = 0; i < words.size(); ++i)
+            entries[i] = {words[i], recnos[i], 0};
+        radixPasses(entries, 64, [](const BuildEntry& e) { return e.head; });
+        for (std::size_t i = 0; i < words.size(); ++i)
+            words[i] = entries[i].head, recnos[i] = entries[i].recno;
+    } else {
+        for (std::size_t i = 0; i < words.size(); ++i)
+            words[i] = std::uint64_t{heads.gather(words[i])} << 32 | recnos[i];
+        radixPasses(words, heads.bits(), [](std::uint64_t w) { return w >> 32; });
+        for (std::size_t i = 0; i < words.size(); ++i) {
+            recnos[i] = static_cast<std::uint32_t>(words[i]);
+            words[i] = heads.scatter(static_cast<std::uint32_t>(words[i] >> 32));
+        }
+    }
+    if (unique_) {
+        std::size_t kept = 0;
+        for (std::size_t i = 0; i < words.size(); ++i) {
+            if (kept > 0 && words[kept - 1] == words[i]) continue;
+            words[kept] = words[i], recnos[kept] = recnos[i];
+            ++kept;
+        }
+        words.resize(kept);
+        recnos.resize(kept);
+    }
+    heads_ = std::move(words);
+    recnos_ = std::move(recnos);
+    tails_.clear();
+}
+
+void Order::buildEntries(Table& table, const Filter& accept,
+                         const std::vector<std::uint32_t>* visit) {
     const auto width = static_cast<std::size_t>(key_.width);
     const std::size_t tail = width > kHeadBytes ? width - kHeadBytes : 0;
     using Entry = BuildEntry;
@@ -258,8 +351,6 @@ void Order::build(Table& table, const Filter& accept, const std::vector<std::uin
         recnos_.push_back(e.recno);
         if (tail) tails_.append(t, tail);
     }
-    ++changes_;
-    updateScope();
 }
 
 void Order::keyAt(std::size_t position, char* out) const {

@@ -105,6 +105,8 @@ class Order {
     void refillUnique(Table& table, const std::string& key);
     void insertRecord(Table& table, std::uint32_t recno, std::string_view record);
     void mergeAppended(Table& table, std::uint32_t first, std::uint32_t last);
+    void buildShortKeys(Table& table, const Filter& accept);
+    void buildEntries(Table& table, const Filter& accept, const std::vector<std::uint32_t>* visit);
     void updateScope();
 
     std::string name_;
