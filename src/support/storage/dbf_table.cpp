@@ -370,8 +370,13 @@ bool Table::pack() {
     // it is rewritten, and the account open reads its records once.
     const RecordCheck check(header_.fields, path_);
     std::uint32_t live = 0;
-    for (std::uint32_t r = 1; r <= header_.recordCount; ++r)
-        live += check.checkLive(record(r), r);
+    if (mapped_ && mappedRecords_ == header_.recordCount && pendingRecno_ == kNothingPending) {
+        live = check.countLive({mapped_ + header_.headerLength,
+                                std::size_t{header_.recordCount} * header_.recordLength});
+    } else {
+        for (std::uint32_t r = 1; r <= header_.recordCount; ++r)
+            live += check.checkLive(record(r), r);
+    }
     if (live == header_.recordCount) return false;
     const std::string copyPath = packCopyPath(path_);
     auto copy = fileLayer().open(copyPath, OpenMode::CreateNew);

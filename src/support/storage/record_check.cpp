@@ -2,6 +2,9 @@
 
 #include <algorithm>
 #include <cstring>
+#include <exception>
+#include <system_error>
+#include <thread>
 
 #if defined(__SSE2__)
 #include <emmintrin.h>
@@ -119,6 +122,14 @@ bool dateOk(std::string_view raw) {
     return realDay(raw.data());
 }
 
+// A part smaller than this is not worth a thread.
+constexpr std::uint32_t kRecordsPerPart = 1U << 16;
+
+unsigned partsFor(std::uint32_t records) {
+    const unsigned cores = std::clamp(std::thread::hardware_concurrency(), 1U, 8U);
+    return std::clamp(records / kRecordsPerPart, 1U, cores);
+}
+
 // Out of the loop: the message is built only for the record that fails.
 [[noreturn]] void refuseRecord(const std::string& file, const char* what, std::uint32_t recno) {
     throw corruptionError(file, what + std::to_string(recno));
@@ -154,6 +165,51 @@ void RecordCheck::operator()(std::string_view records, std::uint32_t first) cons
 bool RecordCheck::checkLive(std::string_view record, std::uint32_t recno) const {
     checkOne(record.data(), recno);
     return record[0] != '*';
+}
+
+std::uint32_t RecordCheck::liveIn(const char* records, std::uint32_t count,
+                                  std::uint32_t first) const {
+    std::uint32_t live = 0;
+    for (std::uint32_t i = 0; i < count; ++i, records += recordLength_) {
+        checkOne(records, first + i);
+        live += records[0] != '*';
+    }
+    return live;
+}
+
+std::uint32_t RecordCheck::countLive(std::string_view records, std::uint32_t first) const {
+    const auto count = static_cast<std::uint32_t>(records.size() / recordLength_);
+    const unsigned parts = partsFor(count);
+    std::vector<std::uint32_t> live(parts);
+    std::vector<std::exception_ptr> failure(parts);
+    const auto check = [&](unsigned part) {
+        const auto begin = static_cast<std::uint32_t>(std::uint64_t{count} * part / parts);
+        const auto end = static_cast<std::uint32_t>(std::uint64_t{count} * (part + 1) / parts);
+        try {
+            live[part] = liveIn(records.data() + std::size_t{begin} * recordLength_, end - begin,
+                                first + begin);
+        } catch (...) {
+            failure[part] = std::current_exception();
+        }
+    };
+    {
+        std::vector<std::jthread> helpers;
+        unsigned part = 1;
+        try {
+            for (; part < parts; ++part)
+                helpers.emplace_back(check, part);
+        } catch (const std::system_error&) {
+            for (; part < parts; ++part)  // no thread to be had: this one does the rest
+                check(part);
+        }
+        check(0);
+    }
+    for (const std::exception_ptr& f : failure)
+        if (f) std::rethrow_exception(f);
+    std::uint32_t total = 0;
+    for (const std::uint32_t l : live)
+        total += l;
+    return total;
 }
 
 void RecordCheck::checkOne(const char* record, std::uint32_t recno) const {

@@ -30,9 +30,14 @@ class RecordCheck {
     void operator()(std::string_view records, std::uint32_t first = 1) const;
     // Checks record `recno`, whole in `record`; true when it is live (not deleted).
     bool checkLive(std::string_view record, std::uint32_t recno) const;
+    // Checks the whole records back to back in `records`, the first being record `first`, and
+    // counts the live ones. A big table is shared among the processor's cores; the error is the
+    // one of the first record that fails, as in one pass.
+    std::uint32_t countLive(std::string_view records, std::uint32_t first = 1) const;
 
   private:
     void checkOne(const char* record, std::uint32_t recno) const;
+    std::uint32_t liveIn(const char* records, std::uint32_t count, std::uint32_t first) const;
 
     struct ValueField {
         std::size_t offset = 0;

@@ -165,6 +165,31 @@ TEST_F(TableCheck, ALateDamagedRecordIsFoundInABigTable) {
     expectRecordsRefused(big, "record 2999, read");
 }
 
+// A table big enough to be checked in parts, one per core: the live count is the whole
+// table's, and of two damaged records in different parts the first is named, as one pass would.
+TEST_F(TableCheck, ABigTableCheckedInPartsNamesItsFirstDamagedRecord) {
+    DBOPEN(false, "GOOD", "", false, false);
+    const storage::RecordCheck check(currentArea().fields(), "BIG.DBF");
+    DBCLOSE();
+    constexpr std::uint32_t kCount = 300'000;
+    const std::string record = good.substr(at(1, 0), kRecord);
+    std::string records;
+    records.reserve(kCount * kRecord);
+    for (std::uint32_t r = 0; r < kCount; ++r)
+        records += record;
+    for (std::size_t r = 7; r <= kCount; r += 1000)
+        records[(r - 1) * kRecord] = '*';
+    EXPECT_EQ(check.countLive(records), kCount - 300);
+    records.replace((290'000 - 1) * kRecord + 1, 8, "20241399");
+    records.replace((120'001 - 1) * kRecord + 19, 8, "2024013X");
+    try {
+        check.countLive(records);
+        ADD_FAILURE() << "accepted";
+    } catch (const DbError& e) {
+        EXPECT_EQ(e.info().description, "bad value in record 120001");
+    }
+}
+
 // A shared open cannot tell bytes another process is appending from damage, so it leaves the
 // end alone; its records are checked all the same.
 TEST_F(TableCheck, ASharedOpenLeavesTheEndAlone) {
