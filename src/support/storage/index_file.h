@@ -15,6 +15,8 @@
 //   2 + n   key text
 //   2 + n   stored condition text ("!DELETED()" or empty)
 //   1       1 = unique
+//   1       1 = derived: the order follows from the table, key and condition alone, and no
+//           entries follow (e is 0xFFFFFFFF when the order was written before it was filled)
 //   2       key width w in bytes
 //   4       number of entries e
 //   e*(w+4) entries in order: key bytes, record number

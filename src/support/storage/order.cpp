@@ -17,6 +17,8 @@ namespace zup::support::storage {
 namespace {
 
 constexpr std::size_t kHeadBytes = 8;
+// The entry count an index file gives a derived order written while it waited to be filled.
+constexpr std::uint64_t kUncounted = 0xFFFFFFFF;
 const std::string kNotDeleted = "!DELETED()";
 
 DbError keyError(std::string_view text,
@@ -246,12 +248,40 @@ Order::Order(std::string name, KeySpec key, std::string conditionText, bool uniq
       forNotDeleted_(upperAscii(trimmed(conditionText_)) == kNotDeleted) {}
 
 void Order::build(Table& table, const Filter& accept, const std::vector<std::uint32_t>* visit) {
+    waiting_ = false;
     if (visit || key_.width > static_cast<int>(kHeadBytes))
         buildEntries(table, accept, visit);
     else
         buildShortKeys(table, accept);
     ++changes_;
     updateScope();
+}
+
+void Order::wait() {
+    heads_ = {};
+    recnos_ = {};
+    tails_.clear();
+    waiting_ = true;
+    ++changes_;
+    updateScope();
+}
+
+std::optional<std::uint32_t> Order::end(Table& table, int direction, const Filter& shown) const {
+    std::optional<std::uint32_t> found;
+    std::uint64_t foundHead = 0;
+    char key[kHeadBytes]{};
+    const std::uint32_t count = table.recordCount();
+    for (std::uint32_t r = 1; r <= count; ++r) {
+        const std::string_view rec = table.record(r);
+        if (!accepts(rec) || !shown(r, rec)) continue;
+        key_.encode(rec, r, key, table.path());
+        const std::uint64_t head = headOf(key, key_.width);
+        // Equal keys keep record order: the first record of the lowest key, the last of the
+        // highest.
+        if (!found || (direction > 0 ? head < foundHead : head >= foundHead))
+            found = r, foundHead = head;
+    }
+    return found;
 }
 
 // Keys of at most eight bytes met in record order, the usual date order: each entry is sorted as
@@ -451,12 +481,20 @@ void Order::refillUnique(Table& table, const std::string& key) {
 }
 
 void Order::added(Table& table, std::uint32_t recno) {
+    if (waiting_) {
+        ++changes_;
+        return;
+    }
     insertRecord(table, recno, table.record(recno));
     ++changes_;
     updateScope();
 }
 
 void Order::addedRange(Table& table, std::uint32_t first, std::uint32_t last) {
+    if (waiting_) {
+        ++changes_;
+        return;
+    }
     if (unique_) {
         for (std::uint32_t r = first; r <= last; ++r)
             insertRecord(table, r, table.record(r));
@@ -468,6 +506,10 @@ void Order::addedRange(Table& table, std::uint32_t first, std::uint32_t last) {
 }
 
 void Order::droppedAfter(std::uint32_t count) {
+    if (waiting_) {
+        ++changes_;
+        return;
+    }
     const auto width = static_cast<std::size_t>(key_.width);
     const std::size_t tail = width > kHeadBytes ? width - kHeadBytes : 0;
     std::size_t kept = 0;
@@ -540,6 +582,10 @@ void Order::mergeAppended(Table& table, std::uint32_t first, std::uint32_t last)
 }
 
 void Order::changed(Table& table, std::uint32_t recno, std::string_view before) {
+    if (waiting_) {
+        ++changes_;
+        return;
+    }
     std::string oldKey(static_cast<std::size_t>(key_.width), '\0');
     key_.encode(before, recno, oldKey.data(), table.path());
     const std::size_t at = lowerBound(before, recno, table.path());
@@ -595,7 +641,7 @@ void Order::serialize(std::string& out) const {
     putU(out, unique_ ? 1 : 0, 1);
     putU(out, derived_ ? 1 : 0, 1);
     putU(out, static_cast<std::uint64_t>(key_.width), 2);
-    putU(out, size(), 4);
+    putU(out, waiting_ ? kUncounted : size(), 4);
     if (derived_) return;
     const auto width = static_cast<std::size_t>(key_.width);
     std::size_t at = out.size();
@@ -626,7 +672,8 @@ Order Order::deserialize(std::string_view& in, Table& table, const std::string& 
         if (width != key.width) throw corruptionError(file, "bad order");
         Order order(std::move(name), std::move(key), std::move(condition), unique);
         order.build(table, {}, nullptr);
-        if (order.size() != count) throw corruptionError(file, "index does not match the table");
+        if (count != kUncounted && order.size() != count)
+            throw corruptionError(file, "index does not match the table");
         order.markDerived();
         return order;
     }

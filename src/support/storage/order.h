@@ -92,6 +92,20 @@ class Order {
     // visit list was given to the build): the index file then holds none, and reading it builds
     // the order again from the table.
     void markDerived() { derived_ = true; }
+    bool derived() const { return derived_; }
+    // A derived order may wait, empty, until something reads its entries, and is then filled by
+    // `build` from the table as it stands: an open that only sums the table never sorts it. While
+    // it waits, the table's changes ask nothing of it.
+    void wait();
+    bool waiting() const { return waiting_; }
+    // Whether `end` can answer for this order: it waits, has no scope and short keys, and is not
+    // unique (a unique order's hidden first record would hide its key).
+    bool canFindEnds() const {
+        return waiting_ && !top_ && !bottom_ && !unique_ && key_.width <= 8;
+    }
+    // The record a walk of the filled order meets first (direction > 0) or last among those
+    // `shown` lets through, found in one pass over the keys; nullopt when there is none.
+    std::optional<std::uint32_t> end(Table& table, int direction, const Filter& shown) const;
 
   private:
     bool accepts(std::string_view record) const {
@@ -122,6 +136,7 @@ class Order {
     std::size_t first_ = 0, last_ = 0;
     std::uint64_t changes_ = 0;
     bool derived_ = false;
+    bool waiting_ = false;
 };
 
 }  // namespace zup::support::storage

@@ -120,8 +120,34 @@ Order* WorkArea::orderAt(int number) const {
     return nullptr;
 }
 
+// The controlling order, filled if it was waiting: whatever asks for it reads its entries.
 Order* WorkArea::activeOrder() const {
-    return controlling_ > 0 ? orderAt(controlling_) : nullptr;
+    Order* order = controlling_ > 0 ? orderAt(controlling_) : nullptr;
+    if (order && order->waiting()) {
+        order->build(*table_, {}, nullptr);
+        // Records appended while the orders are held go in when they are released.
+        if (heldFrom_ != 0) order->droppedAfter(heldFrom_ - 1);
+    }
+    return order;
+}
+
+// A controlling order still waiting to be filled gives its first or last record from one pass
+// over the keys: an open that never walks in order never sorts.
+bool WorkArea::goToEndOfWaitingOrder(int direction) {
+    const Order* order = controlling_ > 0 ? orderAt(controlling_) : nullptr;
+    if (!order || !order->canFindEnds() || heldFrom_ != 0) return false;
+    const bool hide = deletedHidden();
+    const auto end = order->end(*table_, direction, [&](std::uint32_t, std::string_view rec) {
+        return !hide || rec[0] != '*';
+    });
+    if (end) {
+        recno_ = *end;
+        eof_ = bof_ = false;
+    } else {
+        setEof();
+        bof_ = true;
+    }
+    return true;
 }
 
 // A record is in an order at most once, so a remembered position that still holds it is its
@@ -169,6 +195,7 @@ void WorkArea::leaveRecord() {
 void WorkArea::goTop() {
     if (!table_) return;
     leaveRecord();
+    if (goToEndOfWaitingOrder(+1)) return;
     bof_ = false;
     if (const Order* order = activeOrder())
         settle(order->scopeFirst(), +1);
@@ -180,6 +207,7 @@ void WorkArea::goTop() {
 void WorkArea::goBottom() {
     if (!table_) return;
     leaveRecord();
+    if (goToEndOfWaitingOrder(-1)) return;
     if (const Order* order = activeOrder()) {
         if (order->scopeLast() == order->scopeFirst()) {
             setEof();
@@ -393,8 +421,12 @@ void WorkArea::pack() {
     if (table_->pack()) {
         tellListeners(0);
         for (IndexFile& file : indexFiles_) {
-            for (Order& order : file.orders)
-                order.build(*table_, {}, nullptr);
+            for (Order& order : file.orders) {
+                if (order.derived())
+                    order.wait();
+                else
+                    order.build(*table_, {}, nullptr);
+            }
             file.write(*table_);
         }
         closed_.clear();
@@ -438,8 +470,12 @@ void WorkArea::buildOrder(const std::string& indexPath, std::string orderName,
     const bool fromOrder = condition.fromCurrentOrder && activeOrder();
     std::vector<std::uint32_t> visit;
     if (fromOrder) visit = visitList();
-    order.build(*table_, accept, fromOrder ? &visit : nullptr);
-    if (!accept && !fromOrder) order.markDerived();
+    if (!accept && !fromOrder) {
+        order.markDerived();
+        order.wait();
+    } else {
+        order.build(*table_, accept, fromOrder ? &visit : nullptr);
+    }
 
     auto file = std::find_if(indexFiles_.begin(), indexFiles_.end(),
                              [&](const IndexFile& f) { return f.path == indexPath; });
@@ -540,12 +576,12 @@ void WorkArea::setScope(std::optional<std::string> top, std::optional<std::strin
 }
 
 std::optional<std::string> WorkArea::topScope() const {
-    const Order* order = activeOrder();
+    const Order* order = controlling_ > 0 ? orderAt(controlling_) : nullptr;
     return order ? order->topScope() : std::nullopt;
 }
 
 std::optional<std::string> WorkArea::bottomScope() const {
-    const Order* order = activeOrder();
+    const Order* order = controlling_ > 0 ? orderAt(controlling_) : nullptr;
     return order ? order->bottomScope() : std::nullopt;
 }
 

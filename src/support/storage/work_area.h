@@ -157,6 +157,7 @@ class WorkArea {
     storage::Order* activeOrder() const;
     storage::Order* orderAt(int number) const;
     void leaveRecord();
+    bool goToEndOfWaitingOrder(int direction);
     bool hidden(std::uint32_t recno) const;
     // Goes to the first record from `from` on that the setting does not hide, or to end of file.
     void moveToShown(std::uint32_t from);

@@ -47,6 +47,49 @@ TEST_F(Orders, EqualKeysKeepRecordOrderAndTheOrderFollowsChanges) {
     EXPECT_EQ(walk(), std::vector<std::uint32_t>({1, 2, 5, 6, 4, 3}));
 }
 
+// An order nothing has walked yet is not sorted: its first and last records come from a pass
+// over the keys, and must be those the sorted order gives, deleted records hidden or not, kept
+// out by the condition or not, after changes made while it waited.
+TEST_F(Orders, TheEndsOfAnOrderNotYetWalkedAreThoseOfTheSortedOrder) {
+    struct Case {
+        const char* condition;
+        bool hidden;
+    };
+    for (const Case c :
+         {Case{"!DELETED()", true}, Case{"!DELETED()", false}, Case{"", true}, Case{"", false}}) {
+        SCOPED_TRACE(std::string(c.condition) + (c.hidden ? " hidden" : " shown"));
+        setDeletedHidden(c.hidden);
+        WorkArea& a = currentArea();
+        for (const std::uint32_t r : {2u, 3u}) {  // first of the lowest, last of the highest
+            a.goTo(r);
+            a.setDeleted(true);
+        }
+        const auto ends = [&] {
+            std::vector<std::uint32_t> seen;
+            a.goTop();
+            seen.push_back(a.eof() ? 0 : a.recno());
+            a.goBottom();
+            seen.push_back(a.eof() ? 0 : a.recno());
+            return seen;
+        };
+        for (int changes = 0; changes < 2; ++changes) {
+            ORDCONDSET({c.condition, {}, false});
+            ORDBUILD("W", "", "DATA");
+            if (changes == 1) {  // the order waits through them
+                appendRow({"20231231", "6", "z"});
+                a.goTo(4);
+                a.setText("DATA", "20240201");
+            }
+            const std::vector<std::uint32_t> waiting = ends();
+            EXPECT_GT(a.keyCount(), 0u);  // reading the entries fills the order
+            EXPECT_EQ(ends(), waiting) << changes;
+        }
+        DBCLOSE();
+        SetUp();  // the table as it was for the next case
+    }
+    setDeletedHidden(true);
+}
+
 TEST_F(Orders, ScopeLimitsMovesKeyCountAndRows) {
     buildDateIndex();
     WorkArea& a = currentArea();
