@@ -18,23 +18,16 @@ namespace {
 support::Amount movementsTotal(support::WorkArea& area, bool byValueDate) {
     const support::Date today = support::today();
     support::Amount total;
+    int amountField = -1, valueField = -1;
     // Every live movement counts, whatever order or view the window shows: record order is
-    // also the one the disk reads fastest. The shown order comes back even after an error.
-    struct OrderBack {
-        support::WorkArea& area;
-        int order;
-        ~OrderBack() { area.setOrder(order); }
-    } orderBack{area, area.controllingOrder()};
-    area.setOrder(0);
-    area.goTop();
-    if (area.eof()) return total;
-    const support::RecordView first = area.record();
-    const int amountField = first.require("IMPORTO");
-    const int valueField = first.require("VALUTA");
-    for (; !area.eof(); area.skip()) {
-        const support::RecordView record = area.record();
+    // also the one the disk reads fastest.
+    area.forEachShown([&](const support::RecordView& record) {
+        if (amountField < 0) {
+            amountField = record.require("IMPORTO");
+            valueField = record.require("VALUTA");
+        }
         if (!byValueDate || !(today < record.date(valueField))) total += record.amount(amountField);
-    }
+    });
     return total;
 }
 
@@ -43,7 +36,6 @@ support::Amount movementsTotal(support::WorkArea& area, bool byValueDate) {
 std::optional<support::Amount> computeBalance(support::WorkArea& area, const std::string& basePath,
                                               const std::string& programIni) {
     const bool byValueDate = support::valueDateBalance(programIni);
-    const std::uint32_t remembered = area.recno();
     std::optional<support::Amount> balance;
     try {
         const support::Amount carried =
@@ -52,7 +44,6 @@ std::optional<support::Amount> computeBalance(support::WorkArea& area, const std
     } catch (const support::AbortSignal&) {
         balance.reset();
     }
-    if (area.used()) area.goTo(remembered);
     return balance;
 }
 

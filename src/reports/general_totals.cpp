@@ -38,7 +38,6 @@ GeneralTotals sumMovements(support::WorkArea& area, support::Amount carried) {
 
 std::optional<GeneralTotals> computeGeneralTotals(support::WorkArea& area,
                                                   const std::string& basePath) {
-    const std::uint32_t remembered = area.recno();
     std::optional<GeneralTotals> totals;
     try {
         const support::Amount carried =
@@ -47,7 +46,6 @@ std::optional<GeneralTotals> computeGeneralTotals(support::WorkArea& area,
     } catch (const support::AbortSignal&) {
         totals.reset();
     }
-    if (area.used()) area.goTo(remembered);
     return totals;
 }
 

@@ -2,6 +2,7 @@
 
 #include <compare>
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -63,21 +64,15 @@ class FirstMovement {
 int monthCount(const FirstMovement& first, support::Date today);
 
 // Visits every live movement once. Record order, whatever order the window shows: it is the
-// one the disk reads fastest, and no figure here depends on the order. The shown order comes
-// back on every way out; the record pointer is left to the caller.
+// one the disk reads fastest, and no figure here depends on the order. Neither the shown order
+// nor the record pointer moves.
 template <typename Visit>
 void forEachMovement(support::WorkArea& area, Visit&& visit) {
-    struct OrderBack {
-        support::WorkArea& area;
-        int order;
-        ~OrderBack() { area.setOrder(order); }
-    } orderBack{area, area.controllingOrder()};
-    area.setOrder(0);
-    area.goTop();
-    if (area.eof()) return;
-    const MovementFields fields = MovementFields::of(area.record());
-    for (; !area.eof(); area.skip())
-        visit(area.record(), fields);
+    std::optional<MovementFields> fields;
+    area.forEachShown([&](const support::RecordView& record) {
+        if (!fields) fields = MovementFields::of(record);
+        visit(record, *fields);
+    });
 }
 
 }  // namespace zup::reports

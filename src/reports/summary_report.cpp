@@ -48,20 +48,6 @@ std::string monthName(int month) {
     return support::CMNT(month).value_or("");
 }
 
-void printSummary(support::WorkArea& area, const std::string& basePath) {
-    const accounts::AccountValues values(accounts::readAccountSettings(basePath));
-    // Selected for the job, which goes back to the record it started on when it ends.
-    const support::AreaSelection selected(area);
-    TPrinter job("Riepilogo", true);
-    SummaryPrint print{job, job.CreateFont("Arial", 10), job.CreateFont("Arial", 10, true),
-                       std::string(support::trimmed(values.bank())), values.iban()};
-    const support::Date today = support::today();
-    RIEP1(print, area, today);
-    RIEP2(print, area, today);
-    RIEP3(print, area, today);
-    job.Preview();
-}
-
 }  // namespace
 
 void RIEP1(SummaryPrint& print, support::WorkArea& area, support::Date today) {
@@ -152,10 +138,17 @@ void RIEP3(SummaryPrint& print, support::WorkArea& area, support::Date today) {
 }
 
 void RIEPILOGO(support::WorkArea& area, const std::string& basePath) {
-    const std::uint32_t remembered = area.recno();
-    printSummary(area, basePath);
-    // A job without a printer remembers no record, yet its sections have walked the table.
-    if (area.used()) area.goTo(remembered);
+    const accounts::AccountValues values(accounts::readAccountSettings(basePath));
+    // Selected for the job, which goes back to the record it started on when it ends.
+    const support::AreaSelection selected(area);
+    TPrinter job("Riepilogo", true);
+    SummaryPrint print{job, job.CreateFont("Arial", 10), job.CreateFont("Arial", 10, true),
+                       std::string(support::trimmed(values.bank())), values.iban()};
+    const support::Date today = support::today();
+    RIEP1(print, area, today);
+    RIEP2(print, area, today);
+    RIEP3(print, area, today);
+    job.Preview();
 }
 
 }  // namespace zup::reports

@@ -70,6 +70,11 @@ class WorkArea {
     RecordView record() const;
     // Record `recno` (1 to lastRec()), wherever the pointer is.
     RecordView recordAt(std::uint32_t recno) const;
+    // Visits, in record order, every record the process-wide setting does not hide, leaving the
+    // record pointer and the order alone: the one pass of a balance or a total over the whole
+    // table, at the speed the file is read.
+    template <typename Visit>
+    void forEachShown(Visit&& visit);
     bool deleted() const { return record().deleted(); }
     int fieldIndex(std::string_view name) const;
     const std::vector<storage::Field>& fields() const;
@@ -193,5 +198,20 @@ class WorkArea {
     std::vector<std::pair<int, ChangeListener>> listeners_;
     int nextListener_ = 0;
 };
+
+bool deletedHidden();
+
+template <typename Visit>
+void WorkArea::forEachShown(Visit&& visit) {
+    if (!table_) return;
+    table_->flush();
+    const std::uint32_t last = lastRec();
+    const bool hide = deletedHidden();
+    for (std::uint32_t r = 1; r <= last; ++r) {
+        const std::string_view bytes = table_->record(r);
+        if (!(hide && bytes[0] == '*'))
+            visit(RecordView(table_->fields(), bytes, r, table_->path()));
+    }
+}
 
 }  // namespace zup::support
