@@ -73,6 +73,9 @@ class Table {
         }
         return recordFromFile(recno);
     }
+    // Records 1 to this many are read straight from the mapping, which threads may share; a
+    // later record goes through the read-ahead, which is this thread's alone.
+    std::uint32_t mappedRecordCount() const { return mappedRecords_; }
     // Starts bringing a mapped record into the cache; nothing for any other.
     void prefetch(std::uint32_t recno) const {
         const std::uint32_t index = recno - 1;

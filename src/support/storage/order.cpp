@@ -10,6 +10,7 @@
 #include <utility>
 
 #include "support/storage/errors.h"
+#include "support/storage/record_parts.h"
 #include "support/text.h"
 
 namespace zup::support::storage {
@@ -266,22 +267,42 @@ void Order::wait() {
     updateScope();
 }
 
-std::optional<std::uint32_t> Order::end(Table& table, int direction, const Filter& shown) const {
-    std::optional<std::uint32_t> found;
-    std::uint64_t foundHead = 0;
-    char key[kHeadBytes]{};
+std::optional<std::uint32_t> Order::end(Table& table, int direction, bool hideDeleted) const {
+    if (!ends_ || ends_->changes != changes_ || ends_->hideDeleted != hideDeleted)
+        ends_ = findEnds(table, hideDeleted);
+    return direction > 0 ? ends_->first : ends_->last;
+}
+
+// Each part of the table finds its own ends; equal keys keep record order, so of equal lowest
+// keys the earliest part's record comes first, and of equal highest keys the latest part's last.
+Order::Ends Order::findEnds(Table& table, bool hideDeleted) const {
+    struct Found {
+        std::optional<std::uint32_t> first{}, last{};
+        std::uint64_t low = 0, high = 0;
+    };
     const std::uint32_t count = table.recordCount();
-    for (std::uint32_t r = 1; r <= count; ++r) {
-        const std::string_view rec = table.record(r);
-        if (!accepts(rec) || !shown(r, rec)) continue;
-        key_.encode(rec, r, key, table.path());
-        const std::uint64_t head = headOf(key, key_.width);
-        // Equal keys keep record order: the first record of the lowest key, the last of the
-        // highest.
-        if (!found || (direction > 0 ? head < foundHead : head >= foundHead))
-            found = r, foundHead = head;
+    const unsigned parts = count <= table.mappedRecordCount() ? partsFor(count) : 1;
+    std::vector<Found> found(parts);
+    inParts(count, parts, [&](unsigned part, std::uint32_t begin, std::uint32_t end) {
+        Found& f = found[part];
+        char key[kHeadBytes]{};
+        for (std::uint32_t r = begin + 1; r <= end; ++r) {
+            const std::string_view rec = table.record(r);
+            if (!accepts(rec) || (hideDeleted && rec[0] == '*')) continue;
+            key_.encode(rec, r, key, table.path());
+            const std::uint64_t head = headOf(key, key_.width);
+            if (!f.first || head < f.low) f.first = r, f.low = head;
+            if (!f.last || head >= f.high) f.last = r, f.high = head;
+        }
+    });
+    Ends ends{changes_, hideDeleted};
+    std::uint64_t low = 0, high = 0;
+    for (const Found& f : found) {
+        if (!f.first) continue;
+        if (!ends.first || f.low < low) ends.first = f.first, low = f.low;
+        if (!ends.last || f.high >= high) ends.last = f.last, high = f.high;
     }
-    return found;
+    return ends;
 }
 
 // Keys of at most eight bytes met in record order, the usual date order: each entry is sorted as

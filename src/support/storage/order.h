@@ -103,9 +103,10 @@ class Order {
     bool canFindEnds() const {
         return waiting_ && !top_ && !bottom_ && !unique_ && key_.width <= 8;
     }
-    // The record a walk of the filled order meets first (direction > 0) or last among those
-    // `shown` lets through, found in one pass over the keys; nullopt when there is none.
-    std::optional<std::uint32_t> end(Table& table, int direction, const Filter& shown) const;
+    // The record a walk of the filled order meets first (direction > 0) or last, deleted records
+    // hidden or not; nullopt when there is none. One pass over the keys finds both ends, kept
+    // until the order hears of a change: an open goes to the top and then to the bottom.
+    std::optional<std::uint32_t> end(Table& table, int direction, bool hideDeleted) const;
 
   private:
     bool accepts(std::string_view record) const {
@@ -137,6 +138,13 @@ class Order {
     std::uint64_t changes_ = 0;
     bool derived_ = false;
     bool waiting_ = false;
+    struct Ends {
+        std::uint64_t changes = 0;
+        bool hideDeleted = false;
+        std::optional<std::uint32_t> first{}, last{};
+    };
+    Ends findEnds(Table& table, bool hideDeleted) const;
+    mutable std::optional<Ends> ends_{};
 };
 
 }  // namespace zup::support::storage

@@ -2,9 +2,6 @@
 
 #include <algorithm>
 #include <cstring>
-#include <exception>
-#include <system_error>
-#include <thread>
 
 #if defined(__SSE2__)
 #include <emmintrin.h>
@@ -12,6 +9,7 @@
 
 #include "support/date.h"
 #include "support/storage/errors.h"
+#include "support/storage/record_parts.h"
 
 namespace zup::support::storage {
 
@@ -122,14 +120,6 @@ bool dateOk(std::string_view raw) {
     return realDay(raw.data());
 }
 
-// A part smaller than this is not worth a thread.
-constexpr std::uint32_t kRecordsPerPart = 1U << 16;
-
-unsigned partsFor(std::uint32_t records) {
-    const unsigned cores = std::clamp(std::thread::hardware_concurrency(), 1U, 8U);
-    return std::clamp(records / kRecordsPerPart, 1U, cores);
-}
-
 // Out of the loop: the message is built only for the record that fails.
 [[noreturn]] void refuseRecord(const std::string& file, const char* what, std::uint32_t recno) {
     throw corruptionError(file, what + std::to_string(recno));
@@ -181,31 +171,10 @@ std::uint32_t RecordCheck::countLive(std::string_view records, std::uint32_t fir
     const auto count = static_cast<std::uint32_t>(records.size() / recordLength_);
     const unsigned parts = partsFor(count);
     std::vector<std::uint32_t> live(parts);
-    std::vector<std::exception_ptr> failure(parts);
-    const auto check = [&](unsigned part) {
-        const auto begin = static_cast<std::uint32_t>(std::uint64_t{count} * part / parts);
-        const auto end = static_cast<std::uint32_t>(std::uint64_t{count} * (part + 1) / parts);
-        try {
-            live[part] = liveIn(records.data() + std::size_t{begin} * recordLength_, end - begin,
-                                first + begin);
-        } catch (...) {
-            failure[part] = std::current_exception();
-        }
-    };
-    {
-        std::vector<std::jthread> helpers;
-        unsigned part = 1;
-        try {
-            for (; part < parts; ++part)
-                helpers.emplace_back(check, part);
-        } catch (const std::system_error&) {
-            for (; part < parts; ++part)  // no thread to be had: this one does the rest
-                check(part);
-        }
-        check(0);
-    }
-    for (const std::exception_ptr& f : failure)
-        if (f) std::rethrow_exception(f);
+    inParts(count, parts, [&](unsigned part, std::uint32_t begin, std::uint32_t end) {
+        live[part] =
+            liveIn(records.data() + std::size_t{begin} * recordLength_, end - begin, first + begin);
+    });
     std::uint32_t total = 0;
     for (const std::uint32_t l : live)
         total += l;

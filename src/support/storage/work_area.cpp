@@ -136,10 +136,7 @@ Order* WorkArea::activeOrder() const {
 bool WorkArea::goToEndOfWaitingOrder(int direction) {
     const Order* order = controlling_ > 0 ? orderAt(controlling_) : nullptr;
     if (!order || !order->canFindEnds() || heldFrom_ != 0) return false;
-    const bool hide = deletedHidden();
-    const auto end = order->end(*table_, direction, [&](std::uint32_t, std::string_view rec) {
-        return !hide || rec[0] != '*';
-    });
+    const auto end = order->end(*table_, direction, deletedHidden());
     if (end) {
         recno_ = *end;
         eof_ = bof_ = false;

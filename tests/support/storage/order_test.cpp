@@ -90,6 +90,46 @@ TEST_F(Orders, TheEndsOfAnOrderNotYetWalkedAreThoseOfTheSortedOrder) {
     setDeletedHidden(true);
 }
 
+// A table big enough for the pass over the keys to be cut into parts: equal lowest and highest
+// keys in different parts still give the first and the last record a sorted walk gives.
+TEST_F(Orders, TheEndsOfABigOrderNotYetWalkedAreThoseOfTheSortedOrder) {
+    DBCLOSE();
+    const std::string small = readBytes(path("MOV.DBF"));
+    const std::size_t header = static_cast<std::uint8_t>(small[8]) |
+                               static_cast<std::size_t>(static_cast<std::uint8_t>(small[9])) << 8;
+    const std::size_t length = static_cast<std::uint8_t>(small[10]);
+    constexpr std::uint32_t kCount = 150'000;
+    std::string big = small.substr(0, header);
+    for (std::uint32_t r = 0; r < kCount; ++r)
+        big += small.substr(header, length);
+    big += '\x1a';
+    for (int b = 0; b < 4; ++b)
+        big[4 + static_cast<std::size_t>(b)] = static_cast<char>(kCount >> (8 * b));
+    const auto set = [&](std::uint32_t recno, std::size_t offset, std::string_view bytes) {
+        big.replace(header + (recno - 1) * length + offset, bytes.size(), bytes);
+    };
+    for (const std::uint32_t r : {10u, 140'000u})
+        set(r, 1, "20231231");
+    for (const std::uint32_t r : {20u, 149'990u, 149'995u})
+        set(r, 1, "20241231");
+    set(149'995, 0, "*");
+    writeBytes(path("BIG.DBF"), big);
+    for (const bool hide : {true, false}) {
+        setDeletedHidden(hide);
+        DBOPEN(false, "BIG", "", false, false);
+        WorkArea& a = currentArea();
+        ORDBUILD("BIG", "", "DATA");
+        EXPECT_EQ(a.recno(), 10u) << hide;
+        a.goBottom();
+        EXPECT_EQ(a.recno(), hide ? 149'990u : 149'995u) << hide;
+        EXPECT_GT(a.keyCount(), 0u);  // filled now
+        a.goBottom();
+        EXPECT_EQ(a.recno(), hide ? 149'990u : 149'995u) << hide;
+        DBCLOSE();
+    }
+    setDeletedHidden(true);
+}
+
 TEST_F(Orders, ScopeLimitsMovesKeyCountAndRows) {
     buildDateIndex();
     WorkArea& a = currentArea();
