@@ -1,6 +1,8 @@
 #pragma once
 
 #include <cstddef>
+#include <new>
+#include <utility>
 #include <vector>
 
 namespace zup::support::storage {
@@ -21,6 +23,17 @@ struct LargeAllocator {
 
     T* allocate(std::size_t count) { return static_cast<T*>(allocateLarge(count * sizeof(T))); }
     void deallocate(T* block, std::size_t count) noexcept { freeLarge(block, count * sizeof(T)); }
+
+    // A vector sized ahead of its filling leaves its elements uninitialised, as `new T[n]`
+    // does: the sort buffers are written whole before they are read, and clearing them first
+    // would only touch tens of megabytes twice.
+    template <typename U, typename... Args>
+    void construct(U* at, Args&&... args) {
+        if constexpr (sizeof...(Args) == 0)
+            ::new (static_cast<void*>(at)) U;
+        else
+            ::new (static_cast<void*>(at)) U(std::forward<Args>(args)...);
+    }
 
     template <typename U>
     bool operator==(const LargeAllocator<U>&) const noexcept {
