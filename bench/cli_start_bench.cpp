@@ -3,7 +3,8 @@
 // "elenco" (its list into /dev/null), each against sum_importo, a bare process that maps the same
 // table and sums IMPORTO. Both are spawned in turns in the same run; the counters give each
 // one's wall-clock and CPU time (user and kernel) per process, and the ratios of zup-cli to the
-// bare process.
+// bare process. "finestra" is the program's window started on the account, up to the moment
+// the account is up in it (gui_start, off screen).
 // The accounts are made by "zup-cli nuovo", then filled with movements written straight to the
 // table, so the bench needs nothing of the program but its command line and the category table.
 #include <benchmark/benchmark.h>
@@ -31,6 +32,7 @@ namespace {
 namespace fs = std::filesystem;
 
 const int kSizes[] = {10'000, 1'000'000};
+const char* const kTable = "TABLE";  // where a command names the account's table
 
 struct Finished {
     bool succeeded = false;  // exit status 0
@@ -133,7 +135,7 @@ std::string accountName(int movements) {
 // time of an iteration is the two processes' wall-clock time together.
 void InTurns(benchmark::State& state, std::vector<std::string> command, int movements) {
     const std::string table = accountName(movements) + ".DBF";
-    command.insert(command.begin() + 2, table);
+    std::replace(command.begin(), command.end(), std::string(kTable), table);
     const std::vector<std::string> bare = {SUM_IMPORTO, table};
     double cliWall = 0, cliCpu = 0, bareWall = 0, bareCpu = 0;
     for (auto _ : state) {
@@ -188,12 +190,15 @@ int main(int argc, char** argv) {
             return 1;
         }
     }
+    // The window draws off screen: no display is needed, and none weighs on the figure.
+    ::setenv("QT_QPA_PLATFORM", "offscreen", 0);
     const std::pair<const char*, std::vector<std::string>> commands[] = {
-        {"saldo", {ZUP_CLI, "saldo"}},
+        {"saldo", {ZUP_CLI, "saldo", kTable}},
         {"movimento",
-         {ZUP_CLI, "movimento", "--data", "02/12/2024", "--importo", "5", "--causale",
+         {ZUP_CLI, "movimento", kTable, "--data", "02/12/2024", "--importo", "5", "--causale",
           "Prelievo bancomat"}},
-        {"elenco", {ZUP_CLI, "elenco"}},
+        {"elenco", {ZUP_CLI, "elenco", kTable}},
+        {"finestra", {GUI_START, kTable}},
     };
     for (const auto& [name, command] : commands)
         for (int movements : kSizes)
