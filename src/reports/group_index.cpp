@@ -15,7 +15,7 @@ std::uint32_t tagOf(std::uint64_t hash) {
 }  // namespace
 
 std::string_view GroupIndex::text(Name name) const {
-    return std::string_view(arena_).substr(name.offset, name.length);
+    return {arena_.data() + name.offset, name.length};
 }
 
 std::string_view GroupIndex::name(std::size_t number) const {
@@ -56,7 +56,7 @@ std::size_t GroupIndex::number(std::string_view name, std::uint64_t hash) {
     const std::size_t number = names_.size();
     names_.push_back(
         {static_cast<std::uint32_t>(arena_.size()), static_cast<std::uint32_t>(name.size())});
-    arena_.append(name);
+    arena_.insert(arena_.end(), name.begin(), name.end());
     hashes_.push_back(hash);
     place(hash, number);
     return number;

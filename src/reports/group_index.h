@@ -6,6 +6,8 @@
 #include <string_view>
 #include <vector>
 
+#include "support/storage/large_allocator.h"
+
 namespace zup::reports {
 
 // Numbers the distinct names met in a pass, 0, 1, 2... in the order they are first met. A year
@@ -49,10 +51,12 @@ class GroupIndex {
     void place(std::uint64_t hash, std::size_t number);
     std::string_view text(Name name) const;
 
-    std::string arena_;
-    std::vector<Name> names_;
-    std::vector<std::uint64_t> hashes_;  // of each name, for growing the table
-    std::vector<Slot> slots_;
+    // In huge pages: a hundred thousand names fill megabytes, and a lookup anywhere in them
+    // would otherwise wait for the address of its page as well as for the bytes.
+    support::storage::LargeVector<char> arena_;
+    support::storage::LargeVector<Name> names_;
+    support::storage::LargeVector<std::uint64_t> hashes_;  // of each name, for growing the table
+    support::storage::LargeVector<Slot> slots_;
 };
 
 }  // namespace zup::reports

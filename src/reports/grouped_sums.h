@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "reports/group_index.h"
+#include "support/storage/large_allocator.h"
 
 namespace zup::reports {
 
@@ -45,7 +46,7 @@ class GroupedSums {
         names_.clear();
     }
     const GroupIndex& index() const { return index_; }
-    const std::vector<Sums>& sums() const { return sums_; }
+    const support::storage::LargeVector<Sums>& sums() const { return sums_; }
 
   private:
     static constexpr std::size_t kBatch = 32;
@@ -64,7 +65,7 @@ class GroupedSums {
 
     Add add_;
     GroupIndex index_;
-    std::vector<Sums> sums_;
+    support::storage::LargeVector<Sums> sums_;
     std::vector<Pending> pending_;
     std::string names_;  // of the shares held back, one after the other
 };

@@ -2,11 +2,13 @@
 
 #include <algorithm>
 #include <array>
+#include <numeric>
 #include <string_view>
 
 #include "reports/group_index.h"
 #include "reports/grouped_sums.h"
 #include "reports/movement_pass.h"
+#include "support/storage/large_allocator.h"
 
 namespace zup::reports {
 
@@ -42,8 +44,10 @@ struct Ranked {
     std::size_t number;
 };
 
+using Ranking = support::storage::LargeVector<Ranked>;
+
 // Largest figure first, equal figures by name.
-void sortRanked(std::vector<Ranked>& ranked, const GroupIndex& index) {
+void sortRanked(Ranking& ranked, const GroupIndex& index) {
     std::sort(ranked.begin(), ranked.end(), [&](const Ranked& a, const Ranked& b) {
         if (a.amount != b.amount) return a.amount > b.amount;
         return index.name(a.number) < index.name(b.number);
@@ -72,8 +76,8 @@ OutgoingRanking outgoingRanking(support::WorkArea& area, support::Date today) {
     grouped.flush();
     OutgoingRanking ranking;
     ranking.monthCount = monthCount(first, today);
-    const std::vector<GroupOutgoings>& sums = grouped.sums();
-    std::vector<Ranked> order;
+    const auto& sums = grouped.sums();
+    Ranking order;
     order.reserve(sums.size());
     for (std::size_t number = 0; number < sums.size(); ++number)
         order.push_back({sums[number].total, number});
@@ -107,7 +111,7 @@ MonthlyFlows monthlyFlows(support::WorkArea& area, support::Date today) {
     return flows;
 }
 
-std::vector<MonthlyOutgoing> monthlyOutgoings(support::WorkArea& area, support::Date today) {
+MonthlyOutgoings monthlyOutgoings(support::WorkArea& area, support::Date today) {
     const StoredDay now = StoredDay::of(today);
     const auto add = [](MonthSums& group, const MonthShare& share) {
         group[share.month] -= share.amount;
@@ -122,13 +126,20 @@ std::vector<MonthlyOutgoing> monthlyOutgoings(support::WorkArea& area, support::
     });
     grouped.flush();
     // Every share is an outflow, so a group met in a month has a sum there, never zero.
-    std::array<std::vector<Ranked>, kMonthSlots> months;
-    const std::vector<MonthSums>& sums = grouped.sums();
+    const auto& sums = grouped.sums();
+    std::array<std::size_t, kMonthSlots> counts{};
+    for (const MonthSums& group : sums)
+        for (std::size_t month = 0; month < kMonthSlots; ++month)
+            counts[month] += group[month].isZero() ? 0 : 1;
+    std::array<Ranking, kMonthSlots> months;
+    for (std::size_t month = 0; month < kMonthSlots; ++month)
+        months[month].reserve(counts[month]);
     for (std::size_t number = 0; number < sums.size(); ++number)
         for (std::size_t month = 0; month < kMonthSlots; ++month)
             if (!sums[number][month].isZero())
                 months[month].push_back({sums[number][month], number});
-    std::vector<MonthlyOutgoing> entries;
+    MonthlyOutgoings entries;
+    entries.reserve(std::accumulate(counts.begin(), counts.end(), std::size_t{0}));
     for (std::size_t month = 0; month < kMonthSlots; ++month) {
         sortRanked(months[month], grouped.index());
         for (const Ranked& ranked : months[month])

@@ -116,7 +116,7 @@ TEST(SummaryData, GroupsAsAPlainMapWould) {
         account.addMovement(today, m.cents, m.valueDate, m.category, "", m.note);
 
     const std::vector<OutgoingGroup> expected = referenceRanking(movements, today);
-    const std::vector<OutgoingGroup> ranked = outgoingRanking(account.table(), today).groups;
+    const auto ranked = outgoingRanking(account.table(), today).groups;
     ASSERT_EQ(ranked.size(), expected.size());
     for (std::size_t i = 0; i < ranked.size(); ++i) {
         EXPECT_EQ(ranked[i].name, expected[i].name) << i;
@@ -126,7 +126,7 @@ TEST(SummaryData, GroupsAsAPlainMapWould) {
     }
 
     const std::vector<MonthlyOutgoing> byMonth = referenceByMonth(movements, today);
-    const std::vector<MonthlyOutgoing> entries = monthlyOutgoings(account.table(), today);
+    const MonthlyOutgoings entries = monthlyOutgoings(account.table(), today);
     ASSERT_EQ(entries.size(), byMonth.size());
     for (std::size_t i = 0; i < entries.size(); ++i) {
         EXPECT_EQ(entries[i].month, byMonth[i].month) << i;
