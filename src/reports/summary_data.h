@@ -7,6 +7,7 @@
 
 #include "support/amount.h"
 #include "support/date.h"
+#include "support/storage/large_allocator.h"
 #include "support/storage/work_area.h"
 
 namespace zup::reports {
@@ -24,7 +25,8 @@ struct OutgoingGroup {
 };
 
 struct OutgoingRanking {
-    std::vector<OutgoingGroup> groups;  // largest total first, equal totals by name
+    // Largest total first, equal totals by name; as many as a year has notes, in huge pages.
+    support::storage::LargeVector<OutgoingGroup> groups;
     int monthCount = 12;
 };
 OutgoingRanking outgoingRanking(support::WorkArea& area, support::Date today);
@@ -43,7 +45,9 @@ struct MonthlyOutgoing {
     std::string name{};
     support::Amount amount{};
 };
-// By month, then largest amount first; equal amounts of a month by name.
-std::vector<MonthlyOutgoing> monthlyOutgoings(support::WorkArea& area, support::Date today);
+// By month, then largest amount first; equal amounts of a month by name. A year of scattered
+// notes gives hundreds of thousands of them: they lie in huge pages.
+using MonthlyOutgoings = support::storage::LargeVector<MonthlyOutgoing>;
+MonthlyOutgoings monthlyOutgoings(support::WorkArea& area, support::Date today);
 
 }  // namespace zup::reports

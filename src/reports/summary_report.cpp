@@ -112,7 +112,7 @@ void RIEP2(SummaryPrint& print, support::WorkArea& area, support::Date today) {
 }
 
 void RIEP3(SummaryPrint& print, support::WorkArea& area, support::Date today) {
-    const std::vector<MonthlyOutgoing> entries = monthlyOutgoings(area, today);
+    const MonthlyOutgoings entries = monthlyOutgoings(area, today);
     const SectionHead head{"DETTAGLIO USCITE", "CAUSALE", {{"IMPORTO", 35}}};
     startSectionPage(print, head);
     Amount subtotal, total;

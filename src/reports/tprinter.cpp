@@ -55,6 +55,7 @@ void TPrinter::StartPage() {
     if (progress_) progress_->showPage(page_);
     if (cancelled_) return;
     current_ = RecordedPage{};
+    current_.items.reserve(lastPageItems_);
     pageOpen_ = true;
     drawX_ = drawY_ = 0;
 }
@@ -62,6 +63,7 @@ void TPrinter::StartPage() {
 void TPrinter::EndPage() {
     if (pageOpen_) {
         pageOpen_ = false;
+        lastPageItems_ = current_.items.size();
         if (preview_)
             pages_.push_back(std::move(current_));
         else if (!cancelled_)

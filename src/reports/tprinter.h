@@ -77,6 +77,9 @@ class TPrinter {
     bool preview_ = false;
     std::vector<RecordedPage> pages_;
     RecordedPage current_;
+    // Pages of a report hold about as many items each: a new page takes room for as many as
+    // the last one, instead of moving its items every time the list doubles.
+    std::size_t lastPageItems_ = 0;
     bool pageOpen_ = false;
     std::unique_ptr<PrintProgress> progress_;
     bool cancelled_ = false;
