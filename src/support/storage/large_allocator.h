@@ -24,9 +24,10 @@ struct LargeAllocator {
     T* allocate(std::size_t count) { return static_cast<T*>(allocateLarge(count * sizeof(T))); }
     void deallocate(T* block, std::size_t count) noexcept { freeLarge(block, count * sizeof(T)); }
 
-    // A vector sized ahead of its filling leaves its elements uninitialised, as `new T[n]`
-    // does: the sort buffers are written whole before they are read, and clearing them first
-    // would only touch tens of megabytes twice.
+    // An element made without a value (a vector sized ahead of its filling, `emplace_back()`)
+    // is default-initialised, as `new T[n]` does: a plain number stays unwritten. The sort
+    // buffers are written whole before they are read, and clearing them first would only touch
+    // tens of megabytes twice; a type that must start at zero says so in its members.
     template <typename U, typename... Args>
     void construct(U* at, Args&&... args) {
         if constexpr (sizeof...(Args) == 0)
