@@ -1,7 +1,5 @@
 #include "statements/xlsx_reader.h"
 
-#include <zip.h>
-
 #include <charconv>
 #include <cmath>
 #include <map>
@@ -10,6 +8,7 @@
 
 #include "statements/statement_error.h"
 #include "statements/xml_tree.h"
+#include "statements/zip_library.h"
 #include "support/date.h"
 
 namespace zup::statements {
@@ -21,40 +20,46 @@ constexpr zip_uint64_t kLargestPart = 256 * 1024 * 1024;
 
 const char* kNotAWorkbook = "Il file è danneggiato o non è una cartella di lavoro XLSX.";
 
-using ZipArchive = std::unique_ptr<zip_t, decltype(&zip_discard)>;
+// The package and the library that reads it: every call goes through the library loaded.
+struct Package {
+    const ZipLibrary& zip;
+    std::unique_ptr<zip_t, decltype(&zip_discard)> archive;
+};
 
-ZipArchive openArchive(std::string_view bytes) {
+Package openPackage(std::string_view bytes) {
+    const ZipLibrary& zip = zipLibrary();
     zip_error_t error;
-    zip_error_init(&error);
-    zip_source_t* source = zip_source_buffer_create(bytes.data(), bytes.size(), 0, &error);
+    zip.errorInit(&error);
+    zip_source_t* source = zip.sourceBufferCreate(bytes.data(), bytes.size(), 0, &error);
     if (!source) throw StatementError(kNotAWorkbook);
-    zip_t* archive = zip_open_from_source(source, ZIP_RDONLY, &error);
-    zip_error_fini(&error);
+    zip_t* archive = zip.openFromSource(source, ZIP_RDONLY, &error);
+    zip.errorFini(&error);
     if (!archive) {
-        zip_source_free(source);
+        zip.sourceFree(source);
         throw StatementError(kNotAWorkbook);
     }
-    return ZipArchive(archive, &zip_discard);
+    return Package{zip, {archive, zip.discard}};
 }
 
 // A part of the package; empty when it is not there.
-std::string readPart(zip_t* archive, const std::string& name) {
+std::string readPart(const Package& package, const std::string& name) {
+    const ZipLibrary& zip = package.zip;
     zip_stat_t status;
-    zip_stat_init(&status);
-    if (zip_stat(archive, name.c_str(), 0, &status) != 0) return {};
+    zip.statInit(&status);
+    if (zip.stat(package.archive.get(), name.c_str(), 0, &status) != 0) return {};
     if (!(status.valid & ZIP_STAT_SIZE) || status.size > kLargestPart)
         throw StatementError(kNotAWorkbook);
     const std::unique_ptr<zip_file_t, decltype(&zip_fclose)> file(
-        zip_fopen(archive, name.c_str(), 0), &zip_fclose);
+        zip.fopen(package.archive.get(), name.c_str(), 0), zip.fclose);
     if (!file) throw StatementError(kNotAWorkbook);
     std::string bytes(static_cast<std::size_t>(status.size), '\0');
-    const zip_int64_t read = zip_fread(file.get(), bytes.data(), status.size);
+    const zip_int64_t read = zip.fread(file.get(), bytes.data(), status.size);
     if (read < 0 || static_cast<zip_uint64_t>(read) != status.size)
         throw StatementError(kNotAWorkbook);
     return bytes;
 }
 
-std::vector<std::string> sharedStrings(zip_t* archive) {
+std::vector<std::string> sharedStrings(const Package& archive) {
     std::vector<std::string> strings;
     const std::string part = readPart(archive, "xl/sharedStrings.xml");
     if (part.empty()) return strings;
@@ -92,7 +97,7 @@ bool isBuiltInDate(int id) {
 }
 
 // Which cell styles (indexes into cellXfs) show dates.
-std::set<int> dateStyles(zip_t* archive) {
+std::set<int> dateStyles(const Package& archive) {
     std::set<int> styles;
     const std::string part = readPart(archive, "xl/styles.xml");
     if (part.empty()) return styles;
@@ -173,7 +178,7 @@ CellGrid sheetGrid(const XmlElement& sheet, const Workbook& book) {
 }
 
 // The workbook's sheets, name and part, in workbook order.
-std::vector<std::pair<std::string, std::string>> sheetParts(zip_t* archive) {
+std::vector<std::pair<std::string, std::string>> sheetParts(const Package& archive) {
     const XmlElement workbook = parseXml(readPart(archive, "xl/workbook.xml"));
     std::map<std::string, std::string> targets;
     const std::string relations = readPart(archive, "xl/_rels/workbook.xml.rels");
@@ -215,12 +220,12 @@ std::string spreadsheetNumberText(double value) {
 }
 
 std::vector<std::pair<std::string, CellGrid>> readXlsxSheets(std::string_view bytes) {
-    const ZipArchive archive = openArchive(bytes);
-    if (readPart(archive.get(), "xl/workbook.xml").empty()) throw StatementError(kNotAWorkbook);
-    const Workbook book{sharedStrings(archive.get()), dateStyles(archive.get())};
+    const Package archive = openPackage(bytes);
+    if (readPart(archive, "xl/workbook.xml").empty()) throw StatementError(kNotAWorkbook);
+    const Workbook book{sharedStrings(archive), dateStyles(archive)};
     std::vector<std::pair<std::string, CellGrid>> sheets;
-    for (const auto& [name, part] : sheetParts(archive.get())) {
-        const std::string xml = readPart(archive.get(), part);
+    for (const auto& [name, part] : sheetParts(archive)) {
+        const std::string xml = readPart(archive, part);
         if (xml.empty()) continue;
         sheets.emplace_back(name, sheetGrid(parseXml(xml), book));
     }
