@@ -6,13 +6,11 @@
 #include "accounts/base_path.h"
 #include "cli/account_commands_cli.h"
 #include "cli/console_port.h"
-#include "movements/categories.h"
+#include "cli/known_category.h"
 #include "statements/category_rules.h"
 #include "statements/statement_import.h"
 #include "support/ini_file.h"
-#include "support/message_service.h"
 #include "support/storage/error_rule.h"
-#include "support/text.h"
 
 namespace zup::cli {
 
@@ -56,17 +54,6 @@ std::optional<RuleArguments> parse(const std::vector<std::string>& arguments) {
     if (parsed.file.empty() || hasText != hasCategory || (hasSign && !hasText)) return std::nullopt;
     if (hasText) parsed.rule = rule;
     return parsed;
-}
-
-bool knownCategory(const std::string& name) {
-    const movements::CategoryLists categories = movements::ACAUSALI();
-    if (!categories.complete) return false;
-    for (const movements::Category& c : categories.rows)
-        if (support::trimRight(c.name) == support::trimRight(name)) return true;
-    support::POPMSG(
-        "Causale sconosciuta: " + name + ".;Le causali sono quelle della tabella CAUSALI.DBF.",
-        support::MessageKind::Info);
-    return false;
 }
 
 std::string ruleLine(std::size_t number, const CategoryRule& rule) {
