@@ -4,6 +4,7 @@
 #include <optional>
 
 #include "cli/account_commands_cli.h"
+#include "cli/command_arguments.h"
 #include "cli/console_port.h"
 #include "statements/statement_error.h"
 #include "statements/statement_file.h"
@@ -30,24 +31,10 @@ struct ImportArguments {
 
 std::optional<ImportArguments> parse(const std::vector<std::string>& arguments) {
     ImportArguments parsed;
-    for (std::size_t i = 0; i < arguments.size(); ++i) {
-        const std::string& a = arguments[i];
-        if (a == "--password" && i + 1 < arguments.size() && !parsed.password)
-            parsed.password = arguments[++i];
-        else if (a == "--prova")
-            parsed.trial = true;
-        else if (a == "--tutti")
-            parsed.all = true;
-        else if (a.starts_with("--"))
-            return std::nullopt;
-        else if (parsed.file.empty())
-            parsed.file = a;
-        else if (parsed.statement.empty())
-            parsed.statement = a;
-        else
-            return std::nullopt;
-    }
-    if (parsed.statement.empty()) return std::nullopt;
+    if (!readArguments(arguments, {{"--password", &parsed.password}},
+                       {{"--prova", &parsed.trial}, {"--tutti", &parsed.all}},
+                       {&parsed.file, &parsed.statement}))
+        return std::nullopt;
     return parsed;
 }
 

@@ -5,6 +5,7 @@
 
 #include "accounts/base_path.h"
 #include "cli/account_commands_cli.h"
+#include "cli/command_arguments.h"
 #include "cli/console_port.h"
 #include "cli/known_category.h"
 #include "statements/category_rules.h"
@@ -26,33 +27,27 @@ struct RuleArguments {
 
 std::optional<RuleArguments> parse(const std::vector<std::string>& arguments) {
     RuleArguments parsed;
+    std::optional<std::string> contains, equals, category;
+    bool in = false, out = false;
+    if (!readArguments(arguments,
+                       {{"--contiene", &contains},
+                        {"--uguale", &equals},
+                        {"--causale", &category},
+                        {"--password", &parsed.password}},
+                       {{"--entrate", &in}, {"--uscite", &out}}, {&parsed.file}))
+        return std::nullopt;
+    const std::optional<std::string>& text = contains ? contains : equals;
+    if ((contains && equals) || (in && out) || (text && text->empty())) return std::nullopt;
+    if (text.has_value() != category.has_value() || ((in || out) && !text)) return std::nullopt;
+    if (!text) return parsed;
     CategoryRule rule;
-    bool hasText = false, hasCategory = false, hasSign = false;
-    for (std::size_t i = 0; i < arguments.size(); ++i) {
-        const std::string& a = arguments[i];
-        const bool valued = i + 1 < arguments.size();
-        if ((a == "--contiene" || a == "--uguale") && valued && !hasText) {
-            rule.match =
-                a == "--uguale" ? CategoryRule::Match::Equals : CategoryRule::Match::Contains;
-            rule.text = arguments[++i];
-            hasText = !rule.text.empty();
-            if (!hasText) return std::nullopt;
-        } else if (a == "--causale" && valued && !hasCategory) {
-            rule.category = arguments[++i];
-            hasCategory = true;
-        } else if ((a == "--entrate" || a == "--uscite") && !hasSign) {
-            rule.sign = a == "--entrate" ? CategoryRule::Sign::In : CategoryRule::Sign::Out;
-            hasSign = true;
-        } else if (a == "--password" && valued && !parsed.password) {
-            parsed.password = arguments[++i];
-        } else if (parsed.file.empty() && !a.starts_with("--")) {
-            parsed.file = a;
-        } else {
-            return std::nullopt;
-        }
-    }
-    if (parsed.file.empty() || hasText != hasCategory || (hasSign && !hasText)) return std::nullopt;
-    if (hasText) parsed.rule = rule;
+    rule.match = equals ? CategoryRule::Match::Equals : CategoryRule::Match::Contains;
+    rule.sign = in    ? CategoryRule::Sign::In
+                : out ? CategoryRule::Sign::Out
+                      : CategoryRule::Sign::Any;
+    rule.text = *text;
+    rule.category = *category;
+    parsed.rule = rule;
     return parsed;
 }
 
