@@ -1,6 +1,7 @@
 #include "statements/import_command.h"
 
 #include "reports/balance.h"
+#include "statements/grid_statement.h"
 #include "statements/statement_error.h"
 #include "statements/statement_file.h"
 #include "statements/statement_import.h"
@@ -34,16 +35,39 @@ class Waiting {
     Waiting& operator=(const Waiting&) = delete;
 };
 
+// The statement of a file no layout or mapping fits, by the columns the user sets; nothing when
+// the user gives up or the mapping could not be kept.
+std::optional<Statement> mappedStatement(const std::string& basePath, const CellGrid& grid,
+                                         ImportReview& review) {
+    const auto mapping = review.mapColumns(grid);
+    if (!mapping || !keepAccountMapping(basePath, *mapping)) return std::nullopt;
+    try {
+        return statementFromGrid(grid, *mapping);
+    } catch (const StatementError& error) {
+        support::POPMSG(error.what(), support::MessageKind::Info);
+        return std::nullopt;
+    }
+}
+
 std::optional<ImportPlan> planned(support::WorkArea& area, const std::string& basePath,
-                                  const std::string& file) {
+                                  const std::string& file, ImportReview& review) {
     std::string failure;
+    std::optional<CellGrid> unknown;
     {
         const Waiting waiting(kReadingMessage);
         try {
-            return planImport(area, basePath, readStatementFile(file));
+            return planImport(area, basePath, readStatementFile(file, accountMappings(basePath)));
+        } catch (const UnknownLayoutError& error) {
+            unknown = error.grid();
         } catch (const StatementError& error) {
             failure = error.what();
         }
+    }
+    if (unknown) {
+        const auto statement = mappedStatement(basePath, *unknown, review);
+        if (!statement) return std::nullopt;
+        const Waiting waiting(kReadingMessage);
+        return planImport(area, basePath, *statement);
     }
     support::POPMSG(failure, support::MessageKind::Info);
     return std::nullopt;
@@ -55,7 +79,7 @@ bool IMPORTA(support::WorkArea& area, const std::string& basePath, ImportReview&
     if (!support::ISREADY(support::driveOf(basePath))) return false;
     const auto file = support::userPort().askOpenFileName(statementDialog());
     if (!file) return false;
-    auto plan = planned(area, basePath, *file);
+    auto plan = planned(area, basePath, *file, review);
     if (!plan) return false;
     const auto balance = reports::computeBalance(area, basePath);
     if (!balance) return false;

@@ -28,6 +28,10 @@ std::string movementText(Date date, Amount amount) {
 
 }  // namespace
 
+std::string stableHash(std::string_view text) {
+    return hexOf(hashOf(text));
+}
+
 std::string rowKey(const StatementRow& row, int occurrence) {
     if (!row.reference.empty()) return hexOf(hashOf("R;" + row.reference));
     return hexOf(hashOf("K;" + row.booking.toStorage() + ";" + row.valueDate.toStorage() + ";" +

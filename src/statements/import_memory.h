@@ -42,4 +42,8 @@ inline constexpr const char* kImportSection = "Importazioni";
 // on one day are two rows.
 std::string rowKey(const StatementRow& row, int occurrence);
 
+// A text as 16 hexadecimal digits, the same from run to run and machine to machine, as a stored
+// key must be.
+std::string stableHash(std::string_view text);
+
 }  // namespace zup::statements

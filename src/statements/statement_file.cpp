@@ -64,21 +64,36 @@ std::string readWhole(const std::string& path) {
     return bytes;
 }
 
-// The first sheet that holds a known statement.
-Statement sheetsStatement(const std::vector<std::pair<std::string, CellGrid>>& sheets) {
-    for (const auto& [name, grid] : sheets) {
+// The statement of the first sheet a bank layout fits, else of the first one a mapping fits.
+Statement gridsStatement(const std::vector<CellGrid>& grids,
+                         const std::vector<ColumnMapping>& mappings) {
+    for (const CellGrid& grid : grids) {
         try {
             return statementFromGrid(grid);
         } catch (const StatementError&) {
             // Account details or a chart: the rows may be on a later sheet.
         }
     }
-    return statementFromGrid(CellGrid());
+    for (const CellGrid& grid : grids)
+        for (const ColumnMapping& mapping : mappings)
+            if (headerRowOf(grid, mapping)) return statementFromGrid(grid, mapping);
+    for (const CellGrid& grid : grids)
+        for (const CellRow& row : grid)
+            for (const std::string& cell : row)
+                if (!support::trimmed(cell).empty()) throw UnknownLayoutError(grid);
+    throw StatementError(kUnknownLayoutMessage);
 }
 
-Statement csvStatement(std::string_view bytes) {
+std::vector<CellGrid> gridsOf(std::vector<std::pair<std::string, CellGrid>> sheets) {
+    std::vector<CellGrid> grids;
+    for (auto& [name, grid] : sheets)
+        grids.push_back(std::move(grid));
+    return grids;
+}
+
+std::vector<CellGrid> csvGrids(std::string_view bytes) {
     const std::string text = decodedText(bytes);
-    return statementFromGrid(readCsv(text, csvDelimiter(text)));
+    return {readCsv(text, csvDelimiter(text))};
 }
 
 }  // namespace
@@ -98,29 +113,33 @@ FileFormat detectFormat(std::string_view bytes) {
     return FileFormat::Csv;
 }
 
-Statement readStatement(std::string_view bytes) {
+UnknownLayoutError::UnknownLayoutError(CellGrid grid)
+    : StatementError(kUnknownLayoutMessage), grid_(std::move(grid)) {}
+
+Statement readStatement(std::string_view bytes, const std::vector<ColumnMapping>& mappings) {
     switch (detectFormat(bytes)) {
         case FileFormat::Html:
-            return statementFromGrid(readHtmlTables(decodedText(bytes)));
+            return gridsStatement({readHtmlTables(decodedText(bytes))}, mappings);
         case FileFormat::Ofx:
             return readOfx(bytes);
         case FileFormat::Camt:
             return readCamt(bytes);
         case FileFormat::Xlsx:
-            return sheetsStatement(readXlsxSheets(bytes));
+            return gridsStatement(gridsOf(readXlsxSheets(bytes)), mappings);
         case FileFormat::Xls:
             throw StatementError("Un file XLS si legge solo dal disco.");
         case FileFormat::Csv:
         default:
-            return csvStatement(bytes);
+            return gridsStatement(csvGrids(bytes), mappings);
     }
 }
 
-Statement readStatementFile(const std::string& path) {
+Statement readStatementFile(const std::string& path, const std::vector<ColumnMapping>& mappings) {
     const std::string bytes = readWhole(path);
     if (bytes.empty()) throw StatementError("Il file " + path + " è vuoto.");
-    if (detectFormat(bytes) == FileFormat::Xls) return sheetsStatement(readXlsSheets(path));
-    return readStatement(bytes);
+    if (detectFormat(bytes) == FileFormat::Xls)
+        return gridsStatement(gridsOf(readXlsSheets(path)), mappings);
+    return readStatement(bytes, mappings);
 }
 
 }  // namespace zup::statements

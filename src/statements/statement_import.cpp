@@ -88,6 +88,18 @@ bool addAccountRule(const std::string& basePath, const CategoryRule& rule) {
     });
 }
 
+std::vector<ColumnMapping> accountMappings(const std::string& basePath) {
+    return mappingsFrom(settingsDocument(basePath));
+}
+
+bool keepAccountMapping(const std::string& basePath, const ColumnMapping& mapping) {
+    return support::guarded([&] {
+        support::IniDocument settings = settingsDocument(basePath);
+        keepMapping(settings, mapping);
+        writeSettings(basePath, settings);
+    });
+}
+
 MovementsByDay movementsByDay(const support::WorkArea& area, const Statement& statement) {
     MovementsByDay movements;
     const auto [first, last] = daysOf(statement);

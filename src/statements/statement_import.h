@@ -3,6 +3,7 @@
 #include <optional>
 #include <string>
 
+#include "statements/column_mapping.h"
 #include "statements/import_plan.h"
 #include "statements/statement_row.h"
 #include "support/storage/work_area.h"
@@ -25,6 +26,13 @@ bool writeImport(support::WorkArea& area, const std::string& basePath, const Imp
 // Adds a rule after the account's others, in its settings file. False, after the error handler
 // has told the user, when the file could not be read or written; it is then as it was.
 bool addAccountRule(const std::string& basePath, const CategoryRule& rule);
+
+// The column mappings the account keeps for statements no bank layout fits. Throws
+// support::AbortSignal, after the user has been told, when its settings file cannot be read.
+std::vector<ColumnMapping> accountMappings(const std::string& basePath);
+// Keeps a mapping in the account's settings file, in place of one with the same header. False,
+// after the error handler has told the user, when the file could not be read or written.
+bool keepAccountMapping(const std::string& basePath, const ColumnMapping& mapping);
 
 // The live movements of the table that a booked row of the statement could be a duplicate of
 // (an amount of the statement, a day within reach of its days), by day and amount.

@@ -21,11 +21,18 @@ std::string bytesOf(const std::string& path) {
     return bytes.str();
 }
 
-// Plays the user at the review: leaves out the rows asked, then confirms or cancels.
+// Plays the user at the review: leaves out the rows asked, then confirms or cancels; says what
+// the columns of an unknown file hold when given roles, else gives up.
 class ScriptedReview : public ImportReview {
   public:
-    ScriptedReview(bool accept, std::vector<std::size_t> leaveOut = {})
-        : accept_(accept), leaveOut_(std::move(leaveOut)) {}
+    ScriptedReview(bool accept, std::vector<std::size_t> leaveOut = {},
+                   std::vector<ColumnRole> roles = {})
+        : accept_(accept), leaveOut_(std::move(leaveOut)), roles_(std::move(roles)) {}
+    std::optional<ColumnMapping> mapColumns(const CellGrid& grid) override {
+        ++mapped;
+        if (roles_.empty()) return std::nullopt;
+        return mappingOf(grid, likelyHeaderRow(grid), roles_);
+    }
     bool confirm(ImportPlan& plan, support::Amount balanceBefore) override {
         ++asked;
         balance = balanceBefore;
@@ -33,12 +40,13 @@ class ScriptedReview : public ImportReview {
             plan.choose(row, false);
         return accept_;
     }
-    int asked = 0;
+    int asked = 0, mapped = 0;
     support::Amount balance{};
 
   private:
     bool accept_;
     std::vector<std::size_t> leaveOut_;
+    std::vector<ColumnRole> roles_;
 };
 
 class ImportCommand : public testing::AccountFixture {
@@ -79,6 +87,33 @@ TEST_F(ImportCommand, CancelledReviewOrRefusedFileWritesNothing) {
     port_.answerFile(std::nullopt);  // the file dialog cancelled
     EXPECT_FALSE(IMPORTA(account(), base_, unused));
     EXPECT_EQ(files(), before);
+}
+
+TEST_F(ImportCommand, UnknownColumnsAreSetOnceThenTheAccountKnowsThem) {
+    const std::string before = files();
+    port_.answerFile(fixture("carta_ignota.csv"));
+    ScriptedReview givesUp(true);
+    EXPECT_FALSE(IMPORTA(account(), base_, givesUp));
+    EXPECT_EQ(givesUp.mapped, 1);
+    EXPECT_EQ(givesUp.asked, 0);
+    EXPECT_EQ(files(), before);
+
+    const std::vector<ColumnRole> roles = {ColumnRole::Description, ColumnRole::Booking,
+                                           ColumnRole::ValueDate, ColumnRole::AmountReversed};
+    port_.answerFile(fixture("carta_ignota.csv"));
+    ScriptedReview maps(true, {}, roles);
+    EXPECT_TRUE(IMPORTA(account(), base_, maps));
+    EXPECT_EQ(maps.mapped, 1);
+    ASSERT_EQ(account().lastRec(), 3u);
+    EXPECT_EQ(account().recordAt(1).amount("IMPORTO"), support::Amount::fromCents(-1250));
+
+    // The same layout again: read by the kept mapping, every row already imported.
+    port_.answerFile(fixture("carta_ignota.csv"));
+    ScriptedReview again(true, {}, roles);
+    EXPECT_FALSE(IMPORTA(account(), base_, again));
+    EXPECT_EQ(again.mapped, 0);
+    EXPECT_EQ(again.asked, 1);
+    EXPECT_EQ(account().lastRec(), 3u);
 }
 
 }  // namespace
