@@ -69,13 +69,40 @@ void writeSettings(const std::string& basePath, const support::IniDocument& sett
     }
 }
 
-void remember(const std::string& basePath, const ImportPlan& plan) {
-    support::IniDocument settings = settingsDocument(basePath);
+// Whether the movements of an import left pending are in the table: the records after those it
+// had then, in the order they were written.
+bool pendingWritten(const support::WorkArea& area, const ImportMemory::Pending& pending) {
+    const std::uint32_t count = static_cast<std::uint32_t>(pending.movements.size());
+    if (area.lastRec() < pending.recordsBefore + count) return false;
+    const int dateField = area.fieldIndex("DATA");
+    const int amountField = area.fieldIndex("IMPORTO");
+    for (std::uint32_t i = 0; i < count; ++i) {
+        const support::RecordView record = area.recordAt(pending.recordsBefore + 1 + i);
+        const auto& [date, amount] = pending.movements[i];
+        if (record.date(dateField) != date || record.amount(amountField) != amount) return false;
+    }
+    return true;
+}
+
+ImportMemory memoryOf(const support::IniDocument& settings, const support::WorkArea& area) {
     ImportMemory memory = ImportMemory::from(settings);
-    for (const PlannedRow& planned : plan.rows())
-        if (planned.chosen) memory.remember(planned.key, planned.date, planned.amount);
-    memory.addTo(settings);
-    writeSettings(basePath, settings);
+    if (memory.pending()) memory.settle(pendingWritten(area, *memory.pending()));
+    return memory;
+}
+
+// Appends the chosen rows and commits them; all or nothing.
+bool storeChosen(support::WorkArea& area, const ImportPlan& plan) {
+    // The date order takes the new movements in one merge rather than one insertion each.
+    area.holdOrders();
+    const bool written = support::underErrorRule([&] {
+        for (const PlannedRow& planned : plan.rows())
+            if (planned.chosen) store(area, planned);
+        area.releaseOrders();
+        area.commit();
+    });
+    // What a failure left appended would be counted by the next commit.
+    if (!written) support::underErrorRule([&] { area.dropAppended(); });
+    return written;
 }
 
 }  // namespace
@@ -133,28 +160,36 @@ std::optional<ImportPlan> planImport(support::WorkArea& area, const std::string&
     }
     const support::IniDocument settings = settingsDocument(basePath);
     return ImportPlan(statement, std::move(categories.rows), rulesFrom(settings),
-                      ImportMemory::from(settings), movementsByDay(area, statement));
+                      memoryOf(settings, area), movementsByDay(area, statement));
 }
 
 bool writeImport(support::WorkArea& area, const std::string& basePath, const ImportPlan& plan) {
     const std::size_t count = plan.chosenCount();
     if (count == 0) return true;
     if (!driveFit(basePath, count)) return false;
+    support::IniDocument settings = settingsDocument(basePath);
     support::DBLOCK(area, false);
-    // The date order takes the new movements in one merge rather than one insertion each.
-    area.holdOrders();
-    const bool written = support::underErrorRule([&] {
+    bool written = false;
+    try {
+        // Remembered first: the records the table has now tell, after a crash, whether the
+        // movements reached it.
+        ImportMemory memory = memoryOf(settings, area);
         for (const PlannedRow& planned : plan.rows())
-            if (planned.chosen) store(area, planned);
-        area.releaseOrders();
-        area.commit();
-    });
-    // All or nothing: what a failure left appended would be counted by the next commit.
-    if (!written) support::underErrorRule([&] { area.dropAppended(); });
+            if (planned.chosen) memory.remember(planned.key, planned.date, planned.amount);
+        memory.addPendingTo(settings, area.lastRec());
+        writeSettings(basePath, settings);
+        written = storeChosen(area, plan);
+        if (written)
+            confirmImport(settings);
+        else
+            memory.withdrawFrom(settings);
+    } catch (const support::AbortSignal&) {
+        area.unlock();
+        throw;
+    }
     area.unlock();
-    if (!written) return false;
-    remember(basePath, plan);
-    return true;
+    writeSettings(basePath, settings);
+    return written;
 }
 
 }  // namespace zup::statements

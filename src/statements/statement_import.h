@@ -16,11 +16,11 @@ namespace zup::statements {
 std::optional<ImportPlan> planImport(support::WorkArea& area, const std::string& basePath,
                                      const Statement& statement);
 
-// Writes the chosen rows as movements, all under one lock and one commit, then remembers them
-// in the account's import memory. False, after the user has been told, when the drive checks
-// or the write failed: no movement was then counted in the table. The movements are on disk
-// before they are remembered: a failure in between leaves them unremembered, and the next
-// import shows those rows as probable duplicates of themselves instead of losing them.
+// Writes the chosen rows as movements, all under one lock and one commit, and remembers them in
+// the account's import memory: before the commit, marked pending, and confirmed after it, so
+// that a crash in between never brings them back as new rows or as probable duplicates of
+// themselves. False, after the user has been told, when the drive checks or the write failed: no
+// movement was then counted in the table, and the rows are not remembered.
 bool writeImport(support::WorkArea& area, const std::string& basePath, const ImportPlan& plan);
 
 // Adds a rule after the account's others, in its settings file. False, after the error handler

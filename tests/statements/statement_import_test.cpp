@@ -2,13 +2,17 @@
 
 #include <gtest/gtest.h>
 
+#include <csignal>
 #include <fstream>
 #include <sstream>
 
+#include "accounts/account_files.h"
 #include "accounts/base_path.h"
 #include "movements/account_fixture.h"
 #include "statements/statement_file.h"
 #include "support/ini_file.h"
+#include "support/storage/faulty_file_layer.h"
+#include "support/storage/storage_fixture.h"
 #include "support/text.h"
 #include "support/text_codec.h"
 
@@ -81,6 +85,46 @@ TEST_F(StatementImport, WritesTheNewRowsOnceAndRemembersThem) {
     const std::string table = bytesOf(base_ + ".DBF");
     ASSERT_TRUE(writeImport(account(), base_, *again));
     EXPECT_EQ(bytesOf(base_ + ".DBF"), table);
+}
+
+// The process killed at any write of the table during an import, the import memory's writes
+// around it coming before and after: importing the file again adds exactly the rows the table
+// lacks, and offers none as a probable duplicate of its own movement.
+TEST_F(StatementImport, AKillAtAnyWriteOfAnImportNeitherLosesNorDoublesARow) {
+    const Statement statement = readStatementFile(fixture("intesa.csv"));
+    support::CLOSEALL();
+    const std::string settingsFile = accounts::settingsFile(base_);
+    const std::string table = bytesOf(base_ + ".DBF"), settings = bytesOf(settingsFile);
+    int points = 0, committedUnconfirmed = 0;
+    for (long killAt = 1;; ++killAt) {
+        storage_testing::writeBytes(base_ + ".DBF", table);
+        storage_testing::writeBytes(settingsFile, settings);
+        storage_testing::Child child([&] {
+            storage_testing::FaultyFileLayer layer(killAt, storage_testing::killNow);
+            support::WorkArea* area = accounts::openAccountTable(base_);
+            const auto plan = area ? planImport(*area, base_, statement) : std::nullopt;
+            if (!plan || !writeImport(*area, base_, *plan)) ::_exit(1);
+        });
+        const int status = child.wait();
+        const std::string when = "killed at " + std::to_string(killAt);
+        ASSERT_TRUE(status == 0 || status == 128 + SIGKILL) << when << ": " << status;
+        support::WorkArea* area = accounts::openAccountTable(base_);
+        ASSERT_TRUE(area) << when;
+        const std::uint32_t written = area->lastRec();
+        EXPECT_TRUE(written == 0 || written == 5) << when << ": " << written;
+        const auto again = planImport(*area, base_, statement);
+        ASSERT_TRUE(again) << when;
+        EXPECT_EQ(again->chosenCount(), 5u - written) << when;
+        for (const PlannedRow& row : again->rows())
+            EXPECT_NE(row.status, RowStatus::ProbableDuplicate) << when << ": " << row.note;
+        support::CLOSEALL();
+        if (status == 0) break;
+        ++points;
+        if (written == 5) ++committedUnconfirmed;
+    }
+    EXPECT_GE(points, 3);
+    // Some kill came after the commit and before the memory was confirmed.
+    EXPECT_GE(committedUnconfirmed, 1);
 }
 
 TEST_F(StatementImport, RulesOfTheAccountChooseTheCategory) {
