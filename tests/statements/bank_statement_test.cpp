@@ -186,6 +186,28 @@ TEST(BankStatements, Camt053EntriesWithSignStatusAndRemittance) {
     EXPECT_EQ(statement.rows[1].reference, "REF-0002");
 }
 
+TEST(BankStatements, XmlDeclaredInASingleByteCodePage) {
+    const struct {
+        const char* file;
+        const char* layout;
+        const char* description;
+    } cases[] = {
+        {"camt053_cp1252.xml", "camt.053", "CAFFÈ €1 – PERCHÉ"},
+        {"camt053_latin1.xml", "camt.053", "CAFFÈ SANTÀ N° 3"},
+        {"estratto_cp1252.ofx", "OFX", "CAFFÈ €5 – BAR"},
+    };
+    for (const auto& c : cases) {
+        const Statement statement = readStatementFile(fixture(c.file));
+        EXPECT_EQ(statement.layout, c.layout) << c.file;
+        ASSERT_EQ(statement.rows.size(), 1u) << c.file;
+        EXPECT_EQ(statement.rows[0].description, c.description) << c.file;
+    }
+    // Any other code page expat does not know is refused, not misread.
+    EXPECT_THROW(readStatement("<?xml version=\"1.0\" encoding=\"KOI8-R\"?><Document "
+                               "xmlns=\"urn:iso:std:iso:20022:tech:xsd:camt.053.001.02\"/>"),
+                 StatementError);
+}
+
 TEST(BankStatements, DamagedMarkupIsRefused) {
     const char* damaged[] = {
         "<?xml version=\"1.0\"?><Document xmlns=\"urn:iso:std:iso:20022:tech:xsd:camt.053.001.08\">"
