@@ -13,6 +13,7 @@
 #include "reports/search_form.h"
 #include "reports/totals.h"
 #include "statements/import_dialog.h"
+#include "statements/rules_dialog.h"
 #include "support/storage/error_rule.h"
 #include "support/storage/errors.h"
 
@@ -77,6 +78,9 @@ Shell::Shell(MainWindow& window) : window_(window) {
         run([&] { statements::IMPORTA(account->table(), account->basePath(), review); });
         account->refreshList();
         account->refreshBar();
+    });
+    connect(&window, &MainWindow::importRulesRequested, this, [this](AccountWindow* account) {
+        run([&] { statements::REGOLE(account->basePath(), &window_); });
     });
     connect(&window, &MainWindow::categoriesRequested, this, [this] { run(movements::CAUSALI); });
 }

@@ -151,10 +151,11 @@ const Command kCommands[] = {
      zup::cli::importCommand},
     {"regola",
      "regola FILE [--contiene TESTO | --uguale TESTO] [--causale NOME] [--entrate | --uscite] "
-     "[--password P]",
+     "[--elimina N | --su N | --giu N] [--password P]",
      "Aggiunge una regola del conto per le importazioni: le righe la cui descrizione contiene "
-     "(o è) il testo, solo entrate o solo uscite se indicato, prendono la causale. Elenca poi le "
-     "regole del conto nell'ordine in cui si applicano; senza testo le elenca soltanto.",
+     "(o è) il testo, solo entrate o solo uscite se indicato, prendono la causale. --elimina "
+     "toglie la regola numero N, --su e --giu la spostano di un posto. Elenca poi le "
+     "regole del conto nell'ordine in cui si applicano; senza altro le elenca soltanto.",
      zup::cli::ruleCommand},
     {"stampa",
      "stampa saldo|totali|riepilogo|ricerca|assegni FILE [CRITERI DI RICERCA] --pdf FILE.pdf "

@@ -77,6 +77,16 @@ expect 0 "" "1. uscite, descrizione contiene \"affitto\": Bonifico in uscita" --
 expect 0 "" "1. uscite, descrizione contiene \"affitto\": Bonifico in uscita
 2. entrate e uscite, descrizione uguale a \"accredito bonifico da acme\": Bonifico in entrata" -- \
   regola conti/CONTO.DBF --uguale "accredito bonifico da acme" --causale "Bonifico in entrata"
+expect 0 "" "1. entrate e uscite, descrizione uguale a \"accredito bonifico da acme\": Bonifico in entrata
+2. uscite, descrizione contiene \"affitto\": Bonifico in uscita" -- \
+  regola conti/CONTO.DBF --su 2
+expect 0 "" "1. uscite, descrizione contiene \"affitto\": Bonifico in uscita
+2. entrate e uscite, descrizione uguale a \"accredito bonifico da acme\": Bonifico in entrata" -- \
+  regola conti/CONTO.DBF --giu 1
+expect 1 "Regola inesistente: 3.
+Il conto ha 2 regole." "" -- regola conti/CONTO.DBF --elimina 3
+expect 2 "Uso: zup-cli regola FILE [--contiene TESTO | --uguale TESTO] [--causale NOME] [--entrate | --uscite] [--elimina N | --su N | --giu N] [--password P]" "" -- \
+  regola conti/CONTO.DBF --elimina 1 --su 2
 expect 1 "Causale sconosciuta: Nessuna.
 Le causali sono quelle della tabella CAUSALI.DBF." "" -- \
   regola conti/CONTO.DBF --contiene x --causale Nessuna

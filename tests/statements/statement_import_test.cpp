@@ -139,6 +139,35 @@ TEST_F(StatementImport, RulesOfTheAccountChooseTheCategory) {
     EXPECT_EQ(plan->rows()[1].category, "Altre uscite");
 }
 
+TEST_F(StatementImport, RulesAreMovedAndDeletedInTheSettingsFile) {
+    const CategoryRule a{CategoryRule::Match::Contains, CategoryRule::Sign::Any, "a",
+                         "Altre uscite"},
+        b{CategoryRule::Match::Equals, CategoryRule::Sign::In, "b", "Altre entrate"},
+        c{CategoryRule::Match::Contains, CategoryRule::Sign::Out, "c", "Prelievo bancomat"};
+    for (const CategoryRule& rule : {a, b, c})
+        ASSERT_TRUE(addAccountRule(base_, rule));
+    using Rules = std::vector<CategoryRule>;
+    const struct {
+        std::size_t index;
+        int move;  // 0 deletes
+        Rules after;
+    } steps[] = {
+        {2, -1, {a, c, b}}, {0, -1, {a, c, b}},  // the first cannot go up
+        {2, 1, {a, c, b}},  {0, 1, {c, a, b}},   // nor the last down
+        {1, 0, {c, b}},     {5, 0, {c, b}},      // no such rule
+    };
+    for (const auto& step : steps) {
+        const auto rules = step.move == 0 ? deleteAccountRule(base_, step.index)
+                                          : moveAccountRule(base_, step.index, step.move);
+        ASSERT_TRUE(rules);
+        EXPECT_EQ(*rules, step.after) << step.index << " " << step.move;
+        EXPECT_EQ(rulesFrom(*support::readIniFile(accounts::settingsFile(base_))), step.after);
+    }
+    // Numbered again from the first: a rule added now comes last.
+    ASSERT_TRUE(addAccountRule(base_, a));
+    EXPECT_EQ(accountRules(base_), (Rules{c, b, a}));
+}
+
 TEST_F(StatementImport, AnEmptyCategoryTableIsRefusedBeforeAnythingIsRead) {
     makeCategories({});
     EXPECT_FALSE(planImport(account(), base_, readStatementFile(fixture("intesa.csv"))));
