@@ -96,6 +96,7 @@ ColumnMappingDialog::ColumnMappingDialog(const CellGrid& grid, QWidget* parent)
     connect(cancel, &QPushButton::clicked, this, &QDialog::reject);
 
     auto* form = new QFormLayout;
+    form->setFieldGrowthPolicy(QFormLayout::FieldsStayAtSizeHint);
     form->addRow("Riga dei &titoli:", headerRow_);
     form->addRow("&Date:", dateOrder_);
     form->addRow("&Decimali:", decimalMark_);
