@@ -6,6 +6,7 @@
 #include "statements/cell_grid.h"
 #include "statements/column_mapping.h"
 #include "statements/import_plan.h"
+#include "statements/import_progress.h"
 #include "support/storage/work_area.h"
 
 namespace zup::statements {
@@ -25,10 +26,9 @@ class ImportReview {
 // "Importa movimenti...": asks for a statement file, reads it (by a bank layout, else by a
 // mapping of the account, else by the columns the user sets, a mapping then kept in the
 // account), plans its rows against the account open in `area`, lets the user review them and writes
-// the chosen ones under one lock and one commit. True when movements were written.
-bool IMPORTA(support::WorkArea& area, const std::string& basePath, ImportReview& review);
-
-inline constexpr const char* kReadingMessage = "Lettura dell'estratto conto in corso.";
-inline constexpr const char* kWritingMessage = "Importazione dei movimenti in corso.";
+// the chosen ones under one lock and one commit. `progress` shows how far the reading and the
+// writing have got; the user stopping it writes nothing. True when movements were written.
+bool IMPORTA(support::WorkArea& area, const std::string& basePath, ImportReview& review,
+             ImportProgress& progress);
 
 }  // namespace zup::statements

@@ -10,6 +10,7 @@
 #include "statements/csv_reader.h"
 #include "statements/grid_statement.h"
 #include "statements/html_table_reader.h"
+#include "statements/import_progress.h"
 #include "statements/ofx_reader.h"
 #include "statements/statement_error.h"
 #include "statements/xls_reader.h"
@@ -36,7 +37,7 @@ std::string_view withoutLeadingBlanks(std::string_view bytes) {
     return first == std::string_view::npos ? std::string_view() : bytes.substr(first);
 }
 
-std::string readWhole(const std::string& path) {
+std::string readWhole(const std::string& path, ImportProgress* progress) {
     const int fd = support::openRegularFile(path, O_RDONLY);
     if (fd < 0) throw StatementError("Impossibile leggere il file " + path + ".");
     struct stat status {};
@@ -45,6 +46,7 @@ std::string readWhole(const std::string& path) {
         ::close(fd);
         throw StatementError("Il file " + path + " è troppo grande per un estratto conto.");
     }
+    if (progress) progress->stage(kReadingMessage, static_cast<std::size_t>(status.st_size));
     char buffer[65536];
     for (;;) {
         const ssize_t n = ::read(fd, buffer, sizeof buffer);
@@ -55,6 +57,12 @@ std::string readWhole(const std::string& path) {
         }
         if (n == 0) break;
         bytes.append(buffer, static_cast<std::size_t>(n));
+        try {
+            advance(progress, bytes.size());
+        } catch (const ImportCancelled&) {
+            ::close(fd);
+            throw;
+        }
         if (static_cast<off_t>(bytes.size()) > kLargestFile) {
             ::close(fd);
             throw StatementError("Il file " + path + " è troppo grande per un estratto conto.");
@@ -134,8 +142,9 @@ Statement readStatement(std::string_view bytes, const std::vector<ColumnMapping>
     }
 }
 
-Statement readStatementFile(const std::string& path, const std::vector<ColumnMapping>& mappings) {
-    const std::string bytes = readWhole(path);
+Statement readStatementFile(const std::string& path, const std::vector<ColumnMapping>& mappings,
+                            ImportProgress* progress) {
+    const std::string bytes = readWhole(path, progress);
     if (bytes.empty()) throw StatementError("Il file " + path + " è vuoto.");
     if (detectFormat(bytes) == FileFormat::Xls)
         return gridsStatement(gridsOf(readXlsSheets(path)), mappings);

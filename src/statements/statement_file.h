@@ -5,6 +5,7 @@
 
 #include "statements/cell_grid.h"
 #include "statements/column_mapping.h"
+#include "statements/import_progress.h"
 #include "statements/statement_error.h"
 #include "statements/statement_row.h"
 
@@ -33,8 +34,11 @@ class UnknownLayoutError : public StatementError {
 // of `mappings` whose header it has. Throws UnknownLayoutError when none fits a file of rows,
 // StatementError, with the message for the user, when the file cannot be read or holds no
 // statement.
+// With `progress`, tells it how much of the file has been read; ImportCancelled (a
+// StatementError) when the user stops it.
 Statement readStatementFile(const std::string& path,
-                            const std::vector<ColumnMapping>& mappings = {});
+                            const std::vector<ColumnMapping>& mappings = {},
+                            ImportProgress* progress = nullptr);
 
 // The same, from the file's bytes.
 Statement readStatement(std::string_view bytes, const std::vector<ColumnMapping>& mappings = {});

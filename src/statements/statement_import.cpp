@@ -20,6 +20,10 @@ namespace {
 constexpr std::uint64_t kRecordBytes = 104;
 constexpr std::uint64_t kFreeMargin = 8192;
 
+// How often the progress is told and asked whether the user has stopped.
+constexpr std::uint32_t kRecordsPerStep = 65536;
+constexpr std::size_t kRowsPerStep = 256;
+
 // The settings file as a document, after the one check that it can be read (which tells the
 // user and abandons the command when it cannot).
 support::IniDocument settingsDocument(const std::string& basePath) {
@@ -90,19 +94,37 @@ ImportMemory memoryOf(const support::IniDocument& settings, const support::WorkA
     return memory;
 }
 
-// Appends the chosen rows and commits them; all or nothing.
-bool storeChosen(support::WorkArea& area, const ImportPlan& plan) {
+// Appends the chosen rows, the orders held. False when the user stopped or a write failed: what
+// was appended is then dropped, as the next commit would count it.
+bool appendChosen(support::WorkArea& area, const ImportPlan& plan, ImportProgress* progress) {
     // The date order takes the new movements in one merge rather than one insertion each.
     area.holdOrders();
-    const bool written = support::underErrorRule([&] {
-        for (const PlannedRow& planned : plan.rows())
-            if (planned.chosen) store(area, planned);
+    bool stopped = false;
+    const bool appended = support::underErrorRule([&] {
+        std::size_t done = 0;
+        for (const PlannedRow& planned : plan.rows()) {
+            if (!planned.chosen) continue;
+            if (progress && done % kRowsPerStep == 0 && !progress->reached(done)) {
+                stopped = true;
+                return;
+            }
+            store(area, planned);
+            ++done;
+        }
+    });
+    if (appended && !stopped) return true;
+    support::underErrorRule([&] { area.dropAppended(); });
+    return false;
+}
+
+// Commits what was appended; all or nothing.
+bool commitAppended(support::WorkArea& area) {
+    const bool committed = support::underErrorRule([&] {
         area.releaseOrders();
         area.commit();
     });
-    // What a failure left appended would be counted by the next commit.
-    if (!written) support::underErrorRule([&] { area.dropAppended(); });
-    return written;
+    if (!committed) support::underErrorRule([&] { area.dropAppended(); });
+    return committed;
 }
 
 // The account's rules after `change`, written when it changed them.
@@ -168,7 +190,8 @@ bool keepAccountMapping(const std::string& basePath, const ColumnMapping& mappin
     });
 }
 
-MovementsByDay movementsByDay(const support::WorkArea& area, const Statement& statement) {
+MovementsByDay movementsByDay(const support::WorkArea& area, const Statement& statement,
+                              ImportProgress* progress) {
     MovementsByDay movements;
     const auto [first, last] = daysOf(statement);
     if (first.isEmpty()) return movements;
@@ -179,8 +202,10 @@ MovementsByDay movementsByDay(const support::WorkArea& area, const Statement& st
     const int amountField = area.fieldIndex("IMPORTO");
     const std::string from = first.toStorage(), to = last.toStorage();
     const std::uint32_t count = area.lastRec();
+    if (progress) progress->stage(kCheckingMessage, count);
     // Stored dates compare as text: only the rows in the span are decoded.
     for (std::uint32_t recno = 1; recno <= count; ++recno) {
+        if (recno % kRecordsPerStep == 0) advance(progress, recno);
         const support::RecordView record = area.recordAt(recno);
         if (record.deleted()) continue;
         const std::string_view stored = record.text(dateField);
@@ -192,7 +217,7 @@ MovementsByDay movementsByDay(const support::WorkArea& area, const Statement& st
 }
 
 std::optional<ImportPlan> planImport(support::WorkArea& area, const std::string& basePath,
-                                     const Statement& statement) {
+                                     const Statement& statement, ImportProgress* progress) {
     movements::CategoryLists categories = movements::ACAUSALI();
     if (!categories.complete) return std::nullopt;
     if (categories.rows.empty()) {
@@ -201,35 +226,42 @@ std::optional<ImportPlan> planImport(support::WorkArea& area, const std::string&
     }
     const support::IniDocument settings = settingsDocument(basePath);
     return ImportPlan(statement, std::move(categories.rows), rulesFrom(settings),
-                      memoryOf(settings, area), movementsByDay(area, statement));
+                      memoryOf(settings, area), movementsByDay(area, statement, progress));
 }
 
-bool writeImport(support::WorkArea& area, const std::string& basePath, const ImportPlan& plan) {
+bool writeImport(support::WorkArea& area, const std::string& basePath, const ImportPlan& plan,
+                 ImportProgress* progress) {
     const std::size_t count = plan.chosenCount();
     if (count == 0) return true;
     if (!driveFit(basePath, count)) return false;
     support::IniDocument settings = settingsDocument(basePath);
+    if (progress) progress->stage(kWritingMessage, count);
     support::DBLOCK(area, false);
-    bool written = false;
+    bool remembered = false, written = false;
     try {
-        // Remembered first: the records the table has now tell, after a crash, whether the
-        // movements reached it.
         ImportMemory memory = memoryOf(settings, area);
+        const std::uint32_t records = area.lastRec();
         for (const PlannedRow& planned : plan.rows())
             if (planned.chosen) memory.remember(planned.key, planned.date, planned.amount);
-        memory.addPendingTo(settings, area.lastRec());
-        writeSettings(basePath, settings);
-        written = storeChosen(area, plan);
-        if (written)
-            confirmImport(settings);
-        else
-            memory.withdrawFrom(settings);
+        if (appendChosen(area, plan, progress)) {
+            // Remembered before the commit: the records the table had tell, after a crash,
+            // whether the movements reached it.
+            memory.addPendingTo(settings, records);
+            writeSettings(basePath, settings);
+            remembered = true;
+            written = commitAppended(area);
+            if (written)
+                confirmImport(settings);
+            else
+                memory.withdrawFrom(settings);
+        }
     } catch (const support::AbortSignal&) {
+        support::underErrorRule([&] { area.dropAppended(); });
         area.unlock();
         throw;
     }
     area.unlock();
-    writeSettings(basePath, settings);
+    if (remembered) writeSettings(basePath, settings);
     return written;
 }
 

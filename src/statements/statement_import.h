@@ -5,6 +5,7 @@
 
 #include "statements/column_mapping.h"
 #include "statements/import_plan.h"
+#include "statements/import_progress.h"
 #include "statements/statement_row.h"
 #include "support/storage/work_area.h"
 
@@ -12,16 +13,22 @@ namespace zup::statements {
 
 // The import of `statement` into the account open in `area`, every row planned against the
 // account's categories, rules, import memory and movements. Nothing when the user has been told
-// why it cannot be done (empty or unreadable category table, unreadable settings file).
+// why it cannot be done (empty or unreadable category table, unreadable settings file). With
+// `progress`, tells it how far the look through the movements has got; ImportCancelled when the
+// user stops it.
 std::optional<ImportPlan> planImport(support::WorkArea& area, const std::string& basePath,
-                                     const Statement& statement);
+                                     const Statement& statement,
+                                     ImportProgress* progress = nullptr);
 
 // Writes the chosen rows as movements, all under one lock and one commit, and remembers them in
 // the account's import memory: before the commit, marked pending, and confirmed after it, so
 // that a crash in between never brings them back as new rows or as probable duplicates of
 // themselves. False, after the user has been told, when the drive checks or the write failed: no
-// movement was then counted in the table, and the rows are not remembered.
-bool writeImport(support::WorkArea& area, const std::string& basePath, const ImportPlan& plan);
+// movement was then counted in the table, and the rows are not remembered. With `progress`,
+// tells it how many rows have been written; when the user stops it before the commit, nothing
+// is written and it is false too.
+bool writeImport(support::WorkArea& area, const std::string& basePath, const ImportPlan& plan,
+                 ImportProgress* progress = nullptr);
 
 // Adds a rule after the account's others, in its settings file. False, after the error handler
 // has told the user, when the file could not be read or written; it is then as it was.
@@ -48,6 +55,7 @@ bool keepAccountMapping(const std::string& basePath, const ColumnMapping& mappin
 
 // The live movements of the table that a booked row of the statement could be a duplicate of
 // (an amount of the statement, a day within reach of its days), by day and amount.
-MovementsByDay movementsByDay(const support::WorkArea& area, const Statement& statement);
+MovementsByDay movementsByDay(const support::WorkArea& area, const Statement& statement,
+                              ImportProgress* progress = nullptr);
 
 }  // namespace zup::statements
