@@ -137,7 +137,8 @@ const Command kCommands[] = {
      zup::cli::chequeRegisterCommand},
     {"importa", "importa FILE ESTRATTO [--colonne RUOLI] [--prova] [--tutti] [--password P]",
      "Importa i movimenti nuovi di un estratto conto della banca (CSV, XLSX, XLS o tabella HTML "
-     "di Intesa Sanpaolo, UniCredit, BancoPosta, Fineco, N26, Revolut; OFX; camt.053) e stampa "
+     "di Intesa Sanpaolo, UniCredit, BancoPosta, Fineco, BPER Banca, CheBanca!, ING, WeBank, N26, "
+     "Revolut; OFX; camt.053) e stampa "
      "il riepilogo. Le righe già importate, "
      "quelle non contabilizzate e i saldi non vengono mai importati; i probabili doppioni di "
      "movimenti inseriti a mano solo con --tutti. Con --prova non scrive nulla e stampa i "

@@ -242,6 +242,41 @@ TEST(BankStatements, FinecoXlsWithSerialDatesAndAuthorisedRows) {
                 {kPending, day(2026, 1, 20), {}, -700, "PAGAMENTO ALIMENTARI"}});
 }
 
+TEST(BankStatements, BperCheBancaIngAndWeBankExports) {
+    const struct {
+        const char* file;
+        const char* layout;
+        std::vector<Expected> rows;
+    } cases[] = {
+        // Dates written out, and the total under the rows.
+        {"bper.xls",
+         "BPER Banca",
+         {{kBooked, day(2026, 1, 29), day(2026, 1, 29), -6140, "PAGAMENTO UTENZE ENEL"},
+          {kBooked, day(2026, 2, 2), day(2026, 2, 1), 180000, "STIPENDIO"},
+          {kBalance, {}, {}, 0, ""}}},
+        {"chebanca.xlsx",
+         "CheBanca!",
+         {{kBooked, day(2026, 3, 2), day(2026, 3, 1), -5420, "Pagamento carta SUPERMERCATO"},
+          {kBooked, day(2026, 3, 3), day(2026, 3, 3), 100000, "Bonifico in entrata"}}},
+        {"ing.xls",
+         "ING",
+         {{kBooked, day(2026, 3, 9), day(2026, 3, 9), -2399, "AMAZON EU"},
+          {kBooked, day(2026, 3, 10), day(2026, 3, 10), 42, "ACCREDITO INTERESSI"}}},
+        // An HTML table named ".xls", with a row not booked yet.
+        {"webank.xls",
+         "WeBank",
+         {{kBooked, day(2026, 3, 16), day(2026, 3, 16), -3500, "RICARICA TELEFONICA"},
+          {kBooked, day(2026, 3, 17), day(2026, 3, 18), 25000, "BONIFICO DA ROSSI"},
+          {kPending, day(2026, 3, 18), {}, -990, "PAGAMENTO POS"}}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.file);
+        const Statement statement = readStatementFile(fixture(c.file));
+        EXPECT_EQ(statement.layout, c.layout);
+        expectRows(statement, c.rows);
+    }
+}
+
 TEST(BankStatements, DamagedWorkbooksAreRefused) {
     // A zip that is no workbook, and a workbook cut short.
     std::string zip("PK\x03\x04", 4);
