@@ -133,6 +133,11 @@ void MainWindow::createAccountActions() {
         {&importMovements_, "&Importa movimenti...",
          "Importa i movimenti dall'estratto conto della banca", QKeySequence("Ctrl+I"),
          &MainWindow::importRequested},
+        {&importRules_,
+         "Re&gole di importazione...",
+         "Elenca, sposta ed elimina le regole del conto per le importazioni",
+         {},
+         &MainWindow::importRulesRequested},
     };
     for (const Item& item : items) {
         *item.action = makeAction(this, item.text, item.tip, item.shortcut);
@@ -180,7 +185,7 @@ void MainWindow::createMenus() {
     QMenu* edit = menuBar()->addMenu("&Modifica");
     edit->addActions({newMovement_, editMovement_, deleteMovement_});
     edit->addSeparator();
-    edit->addAction(importMovements_);
+    edit->addActions({importMovements_, importRules_});
     edit->addSeparator();
     edit->addActions({generalData_, parameters_, chequeBooks_});
     QMenu* view = menuBar()->addMenu("V&isualizza");
@@ -305,7 +310,7 @@ void MainWindow::updateMenus() {
         menu->menuAction()->setVisible(accountActive);
     for (QAction* action :
          {newMovement_, editMovement_, deleteMovement_, generalData_, parameters_, chequeBooks_,
-          search_, balance_, totals_, issuedCheques_, importMovements_})
+          search_, balance_, totals_, issuedCheques_, importMovements_, importRules_})
         action->setEnabled(accountActive);
 }
 

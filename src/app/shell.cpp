@@ -13,6 +13,8 @@
 #include "reports/search_form.h"
 #include "reports/totals.h"
 #include "statements/import_dialog.h"
+#include "statements/import_progress_dialog.h"
+#include "statements/rules_dialog.h"
 #include "support/storage/error_rule.h"
 #include "support/storage/errors.h"
 
@@ -74,9 +76,13 @@ Shell::Shell(MainWindow& window) : window_(window) {
     });
     connect(&window, &MainWindow::importRequested, this, [this](AccountWindow* account) {
         statements::DialogReview review(account->basePath(), &window_);
-        run([&] { statements::IMPORTA(account->table(), account->basePath(), review); });
+        statements::ImportProgressDialog progress(&window_);
+        run([&] { statements::IMPORTA(account->table(), account->basePath(), review, progress); });
         account->refreshList();
         account->refreshBar();
+    });
+    connect(&window, &MainWindow::importRulesRequested, this, [this](AccountWindow* account) {
+        run([&] { statements::REGOLE(account->basePath(), &window_); });
     });
     connect(&window, &MainWindow::categoriesRequested, this, [this] { run(movements::CAUSALI); });
 }

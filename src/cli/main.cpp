@@ -135,20 +135,28 @@ const Command kCommands[] = {
      "Stampa il registro degli assegni emessi come lo mostra la finestra \"Assegni emessi\" "
      "(93 colonne, in ordine di data).",
      zup::cli::chequeRegisterCommand},
-    {"importa", "importa FILE ESTRATTO [--prova] [--tutti] [--password P]",
+    {"importa", "importa FILE ESTRATTO [--colonne RUOLI] [--prova] [--tutti] [--password P]",
      "Importa i movimenti nuovi di un estratto conto della banca (CSV, XLSX, XLS o tabella HTML "
-     "di Intesa Sanpaolo, UniCredit, BancoPosta, Fineco, N26, Revolut; OFX; camt.053) e stampa "
+     "di Intesa Sanpaolo, UniCredit, BancoPosta, Fineco, BPER Banca, CheBanca!, ING, WeBank, N26, "
+     "Revolut; OFX; camt.053) e stampa "
      "il riepilogo. Le righe già importate, "
      "quelle non contabilizzate e i saldi non vengono mai importati; i probabili doppioni di "
      "movimenti inseriti a mano solo con --tutti. Con --prova non scrive nulla e stampa i "
-     "movimenti che importerebbe come elenco.",
+     "movimenti che importerebbe come elenco. Per un file di cui il programma non conosce le "
+     "colonne, --colonne dice che cosa contiene ognuna, da sinistra, separate da virgole: data "
+     "(contabile), valuta, descrizione, importo (con segno, negativo per le uscite), "
+     "importo-inverso (positivo per le uscite), entrate, uscite, - (da ignorare); per esempio "
+     "--colonne data,-,descrizione,importo. Le righe dei movimenti sono quelle sotto la riga "
+     "dei titoli delle colonne; il conto ricorda le colonne e le usa da sé per i file successivi "
+     "con gli stessi titoli.",
      zup::cli::importCommand},
     {"regola",
      "regola FILE [--contiene TESTO | --uguale TESTO] [--causale NOME] [--entrate | --uscite] "
-     "[--password P]",
+     "[--elimina N | --su N | --giu N] [--password P]",
      "Aggiunge una regola del conto per le importazioni: le righe la cui descrizione contiene "
-     "(o è) il testo, solo entrate o solo uscite se indicato, prendono la causale. Elenca poi le "
-     "regole del conto nell'ordine in cui si applicano; senza testo le elenca soltanto.",
+     "(o è) il testo, solo entrate o solo uscite se indicato, prendono la causale. --elimina "
+     "toglie la regola numero N, --su e --giu la spostano di un posto. Elenca poi le "
+     "regole del conto nell'ordine in cui si applicano; senza altro le elenca soltanto.",
      zup::cli::ruleCommand},
     {"stampa",
      "stampa saldo|totali|riepilogo|ricerca|assegni FILE [CRITERI DI RICERCA] --pdf FILE.pdf "

@@ -1,6 +1,7 @@
 #include "statements/import_command.h"
 
 #include "reports/balance.h"
+#include "statements/grid_statement.h"
 #include "statements/statement_error.h"
 #include "statements/statement_file.h"
 #include "statements/statement_import.h"
@@ -25,44 +26,74 @@ support::FileDialogRequest statementDialog() {
     return request;
 }
 
-// The wait window while the statement is read and planned; gone whichever way that ends.
-class Waiting {
+// The progress window closes whichever way the work ends.
+class Finishing {
   public:
-    explicit Waiting(const char* text) { support::POPMSG(std::string_view(text)); }
-    ~Waiting() { support::POPMSG(std::nullopt); }
-    Waiting(const Waiting&) = delete;
-    Waiting& operator=(const Waiting&) = delete;
+    explicit Finishing(ImportProgress& progress) : progress_(progress) {}
+    ~Finishing() { progress_.finish(); }
+    Finishing(const Finishing&) = delete;
+    Finishing& operator=(const Finishing&) = delete;
+
+  private:
+    ImportProgress& progress_;
 };
 
-std::optional<ImportPlan> planned(support::WorkArea& area, const std::string& basePath,
-                                  const std::string& file) {
-    std::string failure;
-    {
-        const Waiting waiting(kReadingMessage);
-        try {
-            return planImport(area, basePath, readStatementFile(file));
-        } catch (const StatementError& error) {
-            failure = error.what();
-        }
+// The statement of a file no layout or mapping fits, by the columns the user sets; nothing when
+// the user gives up or the mapping could not be kept.
+std::optional<Statement> mappedStatement(const std::string& basePath, const CellGrid& grid,
+                                         ImportReview& review) {
+    const auto mapping = review.mapColumns(grid);
+    if (!mapping || !keepAccountMapping(basePath, *mapping)) return std::nullopt;
+    try {
+        return statementFromGrid(grid, *mapping);
+    } catch (const StatementError& error) {
+        support::POPMSG(error.what(), support::MessageKind::Info);
+        return std::nullopt;
     }
-    support::POPMSG(failure, support::MessageKind::Info);
-    return std::nullopt;
+}
+
+std::optional<ImportPlan> planned(support::WorkArea& area, const std::string& basePath,
+                                  const std::string& file, ImportReview& review,
+                                  ImportProgress& progress) {
+    std::optional<CellGrid> unknown;
+    try {
+        {
+            const Finishing finishing(progress);
+            try {
+                return planImport(area, basePath,
+                                  readStatementFile(file, accountMappings(basePath), &progress),
+                                  &progress);
+            } catch (const UnknownLayoutError& error) {
+                unknown = error.grid();
+            }
+        }
+        const auto statement = mappedStatement(basePath, *unknown, review);
+        if (!statement) return std::nullopt;
+        const Finishing finishing(progress);
+        return planImport(area, basePath, *statement, &progress);
+    } catch (const ImportCancelled&) {
+        return std::nullopt;
+    } catch (const StatementError& error) {
+        support::POPMSG(error.what(), support::MessageKind::Info);
+        return std::nullopt;
+    }
 }
 
 }  // namespace
 
-bool IMPORTA(support::WorkArea& area, const std::string& basePath, ImportReview& review) {
+bool IMPORTA(support::WorkArea& area, const std::string& basePath, ImportReview& review,
+             ImportProgress& progress) {
     if (!support::ISREADY(support::driveOf(basePath))) return false;
     const auto file = support::userPort().askOpenFileName(statementDialog());
     if (!file) return false;
-    auto plan = planned(area, basePath, *file);
+    auto plan = planned(area, basePath, *file, review, progress);
     if (!plan) return false;
     const auto balance = reports::computeBalance(area, basePath);
     if (!balance) return false;
     if (support::valueDateBalance()) plan->countReachedOnly(support::today());
     if (!review.confirm(*plan, *balance) || plan->chosenCount() == 0) return false;
-    const Waiting waiting(kWritingMessage);
-    return writeImport(area, basePath, *plan);
+    const Finishing finishing(progress);
+    return writeImport(area, basePath, *plan, &progress);
 }
 
 }  // namespace zup::statements
