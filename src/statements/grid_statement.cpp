@@ -198,6 +198,21 @@ class RowReader {
         return *amount - *fee;
     }
 
+  public:
+    // The figure of a balance row: signed as written in a single amount column or in the credit
+    // one; a debit column's figure is money owed, whatever its sign.
+    std::optional<Amount> balanceOf(const CellRow& cells) const {
+        if (columns_.amount != kNoColumn)
+            return cellAt(cells, columns_.amount).empty() ? std::nullopt
+                                                          : figure(cells, columns_.amount);
+        if (!cellAt(cells, columns_.credit).empty()) return figure(cells, columns_.credit);
+        if (cellAt(cells, columns_.debit).empty()) return std::nullopt;
+        const auto debit = figure(cells, columns_.debit);
+        if (!debit) return std::nullopt;
+        return -debit->abs();
+    }
+
+  private:
     const BankLayout& layout_;
     const Columns& columns_;
     CellStyle style_;
@@ -211,6 +226,15 @@ std::optional<bool> sectionTitle(const CellRow& row) {
         if (containsIgnoringCase(cell, "contabilizzat")) return false;
     }
     return std::nullopt;
+}
+
+// "Saldo finale", "Saldo contabile finale": the balance the statement closes with.
+bool isClosingRow(const CellRow& row) {
+    for (const std::string& cell : row) {
+        const std::string_view text = support::trimmed(cell);
+        if (isBalanceText(text) && containsIgnoringCase(text, "finale")) return true;
+    }
+    return false;
 }
 
 }  // namespace
@@ -230,6 +254,8 @@ Statement statementFromGrid(const CellGrid& grid, const BankLayout& layout, std:
             continue;
         }
         StatementRow row = reader.read(cells, pendingSection);
+        if (row.kind == RowKind::Balance && !pendingSection && isClosingRow(cells))
+            statement.closingBalance = reader.balanceOf(cells);
         row.line = static_cast<int>(r) + 1;
         statement.rows.push_back(std::move(row));
     }

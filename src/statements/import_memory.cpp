@@ -38,12 +38,14 @@ std::string rowKey(const StatementRow& row, int occurrence) {
 ImportMemory ImportMemory::from(const support::IniDocument& settings) {
     ImportMemory memory;
     for (const auto& [key, value] : settings.entries(kImportSection)) {
-        memory.keys_.insert(key);
+        auto& movement = memory.keys_[key];
         const auto separator = value.find(';');
         if (separator == std::string::npos) continue;
         const auto date = Date::fromStorage(value.substr(0, separator));
         const auto amount = Amount::fromText(value.substr(separator + 1));
-        if (date && amount) ++memory.movements_[{*date, *amount}];
+        if (!date || !amount) continue;
+        ++memory.movements_[{*date, *amount}];
+        movement = std::pair(*date, *amount);
     }
     return memory;
 }
@@ -53,8 +55,13 @@ int ImportMemory::imported(Date date, Amount amount) const {
     return found == movements_.end() ? 0 : found->second;
 }
 
+std::optional<std::pair<Date, Amount>> ImportMemory::movementOf(const std::string& key) const {
+    const auto found = keys_.find(key);
+    return found == keys_.end() ? std::nullopt : found->second;
+}
+
 void ImportMemory::remember(const std::string& key, Date date, Amount amount) {
-    if (!keys_.insert(key).second) return;
+    if (!keys_.emplace(key, std::pair(date, amount)).second) return;
     ++movements_[{date, amount}];
     added_.emplace_back(key, movementText(date, amount));
 }

@@ -2,10 +2,10 @@
 
 #include <unordered_set>
 
-#include "accounts/account_settings_io.h"
 #include "accounts/base_path.h"
 #include "movements/categories.h"
 #include "movements/movement_entry.h"
+#include "statements/settings_document.h"
 #include "support/message_service.h"
 #include "support/storage/drive_checks.h"
 #include "support/storage/error_rule.h"
@@ -19,19 +19,6 @@ namespace {
 
 constexpr std::uint64_t kRecordBytes = 104;
 constexpr std::uint64_t kFreeMargin = 8192;
-
-// The settings file as a document, after the one check that it can be read (which tells the
-// user and abandons the command when it cannot).
-support::IniDocument settingsDocument(const std::string& basePath) {
-    accounts::readAccountSettings(basePath);
-    const std::string file = accounts::settingsFile(basePath);
-    const auto document = support::readIniFile(file);
-    if (!document) {
-        support::DEFERROR(support::osError(EIO, file, "read", support::kGenRead).info());
-        throw support::AbortSignal();
-    }
-    return *document;
-}
 
 // The days the statement's booked rows span, with room for the duplicate test.
 std::pair<Date, Date> daysOf(const Statement& statement) {
@@ -59,14 +46,6 @@ bool driveFit(const std::string& basePath, std::size_t records) {
     const std::string drive = support::driveOf(basePath);
     return support::ISREADY(drive) && !support::ISPROTECTED(drive) &&
            !support::ISFULL(drive, kFreeMargin + kRecordBytes * records);
-}
-
-void writeSettings(const std::string& basePath, const support::IniDocument& settings) {
-    const std::string file = accounts::settingsFile(basePath);
-    if (const int failure = support::writeIniFile(file, settings); failure != 0) {
-        support::DEFERROR(support::osError(failure, file, "write", support::kGenWrite).info());
-        throw support::AbortSignal();
-    }
 }
 
 void remember(const std::string& basePath, const ImportPlan& plan) {
