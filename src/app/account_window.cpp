@@ -14,6 +14,7 @@
 #include "accounts/base_path.h"
 #include "app/balance_bar.h"
 #include "reports/balance.h"
+#include "statements/reconciled_state.h"
 #include "support/number_format.h"
 #include "support/storage/error_rule.h"
 #include "support/storage/table_access.h"
@@ -127,6 +128,10 @@ void AccountWindow::deleteMovement() {
     const int row = view_->selectedRow();
     if (row < 0) return;
     list_.goToRow(row);
+    // Taking away a movement of the days reconciled with the bank undoes that check.
+    if (!table_.eof() && !statements::mayAlterReconciled(basePath_, table_.record().date("DATA"),
+                                                         {}, "la cancellazione"))
+        return;
     if (support::DELREC(table_)) {
         refreshList();
         refreshBar();
