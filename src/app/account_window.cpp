@@ -80,6 +80,7 @@ AccountWindow::AccountWindow(std::string basePath, support::WorkArea& table, QWi
     layout->addWidget(view_);
     setFocusProxy(view_);
     refreshList();
+    refreshBar();
 }
 
 AccountWindow::~AccountWindow() {
@@ -120,6 +121,11 @@ void AccountWindow::refreshList() {
 }
 
 void AccountWindow::refreshBar() {
+    const auto reconciled = statements::accountReconciledTo(basePath_);
+    bar_->setNote(reconciled
+                      ? QString::fromStdString("Riconciliato al " + reconciled->date.toText() +
+                                               ": " + support::exactAmountText(reconciled->balance))
+                      : QString());
     bar_->update();
 }
 

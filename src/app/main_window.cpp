@@ -133,6 +133,9 @@ void MainWindow::createAccountActions() {
         {&importMovements_, "&Importa movimenti...",
          "Importa i movimenti dall'estratto conto della banca", QKeySequence("Ctrl+I"),
          &MainWindow::importRequested},
+        {&reconcile_, "Ri&concilia con estratto conto...",
+         "Confronta i movimenti del conto con l'estratto conto della banca", QKeySequence("Ctrl+R"),
+         &MainWindow::reconcileRequested},
     };
     for (const Item& item : items) {
         *item.action = makeAction(this, item.text, item.tip, item.shortcut);
@@ -180,7 +183,7 @@ void MainWindow::createMenus() {
     QMenu* edit = menuBar()->addMenu("&Modifica");
     edit->addActions({newMovement_, editMovement_, deleteMovement_});
     edit->addSeparator();
-    edit->addAction(importMovements_);
+    edit->addActions({importMovements_, reconcile_});
     edit->addSeparator();
     edit->addActions({generalData_, parameters_, chequeBooks_});
     QMenu* view = menuBar()->addMenu("V&isualizza");
@@ -305,7 +308,7 @@ void MainWindow::updateMenus() {
         menu->menuAction()->setVisible(accountActive);
     for (QAction* action :
          {newMovement_, editMovement_, deleteMovement_, generalData_, parameters_, chequeBooks_,
-          search_, balance_, totals_, issuedCheques_, importMovements_})
+          search_, balance_, totals_, issuedCheques_, importMovements_, reconcile_})
         action->setEnabled(accountActive);
 }
 

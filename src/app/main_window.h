@@ -54,6 +54,7 @@ class MainWindow : public QMainWindow {
     void totalsRequested(AccountWindow* window);
     void issuedChequesRequested(AccountWindow* window);
     void importRequested(AccountWindow* window);
+    void reconcileRequested(AccountWindow* window);
 
   protected:
     void closeEvent(QCloseEvent* event) override;
@@ -105,6 +106,7 @@ class MainWindow : public QMainWindow {
     QAction* totals_ = nullptr;
     QAction* issuedCheques_ = nullptr;
     QAction* importMovements_ = nullptr;
+    QAction* reconcile_ = nullptr;
     QAction* cascade_ = nullptr;
     QAction* tileVertical_ = nullptr;
     QAction* tileHorizontal_ = nullptr;

@@ -13,6 +13,7 @@
 #include "reports/search_form.h"
 #include "reports/totals.h"
 #include "statements/import_dialog.h"
+#include "statements/reconcile_dialog.h"
 #include "support/storage/error_rule.h"
 #include "support/storage/errors.h"
 
@@ -75,6 +76,15 @@ Shell::Shell(MainWindow& window) : window_(window) {
     connect(&window, &MainWindow::importRequested, this, [this](AccountWindow* account) {
         statements::DialogReview review(account->basePath(), &window_);
         run([&] { statements::IMPORTA(account->table(), account->basePath(), review); });
+        account->refreshList();
+        account->refreshBar();
+    });
+    connect(&window, &MainWindow::reconcileRequested, this, [this](AccountWindow* account) {
+        statements::DialogReconcileReview review(&window_);
+        statements::DialogReview importReview(account->basePath(), &window_);
+        run([&] {
+            statements::RICONCILIA(account->table(), account->basePath(), review, importReview);
+        });
         account->refreshList();
         account->refreshBar();
     });

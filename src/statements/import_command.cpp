@@ -15,25 +15,6 @@ namespace zup::statements {
 
 namespace {
 
-support::FileDialogRequest statementDialog() {
-    support::FileDialogRequest request;
-    request.title = "Importa movimenti";
-    request.filters = {{"Estratti conto (*.csv *.txt *.xlsx *.xls *.htm *.html *.ofx *.qfx *.xml)",
-                        "*.csv *.txt *.xlsx *.xls *.htm *.html *.ofx *.qfx *.xml"},
-                       {"Tutti i file (*.*)", "*"}};
-    request.initialFolder = support::PATH();
-    return request;
-}
-
-// The wait window while the statement is read and planned; gone whichever way that ends.
-class Waiting {
-  public:
-    explicit Waiting(const char* text) { support::POPMSG(std::string_view(text)); }
-    ~Waiting() { support::POPMSG(std::nullopt); }
-    Waiting(const Waiting&) = delete;
-    Waiting& operator=(const Waiting&) = delete;
-};
-
 std::optional<ImportPlan> planned(support::WorkArea& area, const std::string& basePath,
                                   const std::string& file) {
     std::string failure;
@@ -51,9 +32,19 @@ std::optional<ImportPlan> planned(support::WorkArea& area, const std::string& ba
 
 }  // namespace
 
+support::FileDialogRequest statementDialog(const char* title) {
+    support::FileDialogRequest request;
+    request.title = title;
+    request.filters = {{"Estratti conto (*.csv *.txt *.xlsx *.xls *.htm *.html *.ofx *.qfx *.xml)",
+                        "*.csv *.txt *.xlsx *.xls *.htm *.html *.ofx *.qfx *.xml"},
+                       {"Tutti i file (*.*)", "*"}};
+    request.initialFolder = support::PATH();
+    return request;
+}
+
 bool IMPORTA(support::WorkArea& area, const std::string& basePath, ImportReview& review) {
     if (!support::ISREADY(support::driveOf(basePath))) return false;
-    const auto file = support::userPort().askOpenFileName(statementDialog());
+    const auto file = support::userPort().askOpenFileName(statementDialog("Importa movimenti"));
     if (!file) return false;
     auto plan = planned(area, basePath, *file);
     if (!plan) return false;

@@ -65,10 +65,13 @@ class Reconciliation {
     const std::vector<BookMovement>& booksOnly() const { return booksOnly_; }
     std::vector<MatchedRow> valueDateDifferences() const;
 
-    // The bank's closing balance: the file's, else the one typed by the user.
+    // The bank's closing balance: the file's, else the one typed by the user (nothing while
+    // what was typed is not a figure); a typed one never replaces the file's.
     std::optional<Amount> bankBalance() const { return bankBalance_; }
     bool balanceFromFile() const { return balanceFromFile_; }
-    void typeBankBalance(Amount balance) { bankBalance_ = balance; }
+    void typeBankBalance(std::optional<Amount> balance) {
+        if (!balanceFromFile_) bankBalance_ = balance;
+    }
     Amount bookBalance() const { return bookBalance_; }
     // Bank minus books; nothing until the bank's balance is known.
     std::optional<Amount> difference() const;
