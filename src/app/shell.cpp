@@ -80,7 +80,10 @@ Shell::Shell(MainWindow& window) : window_(window) {
         account->refreshBar();
     });
     connect(&window, &MainWindow::reconcileRequested, this, [this](AccountWindow* account) {
-        statements::DialogReconcileReview review(&window_);
+        statements::DialogReconcileReview review(&window_, [account] {
+            account->refreshList();
+            account->refreshBar();
+        });
         statements::DialogReview importReview(account->basePath(), &window_);
         run([&] {
             statements::RICONCILIA(account->table(), account->basePath(), review, importReview);

@@ -226,6 +226,7 @@ void ReconcileDialog::choose(ReconcileReview::Choice choice) {
 }
 
 ReconcileReview::Choice DialogReconcileReview::show(Reconciliation& reconciliation) {
+    beforeShow_();
     ReconcileDialog dialog(reconciliation, parent_);
     dialog.exec();
     return dialog.choice();

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QDialog>
+#include <functional>
 
 #include "statements/reconcile_command.h"
 
@@ -49,14 +50,17 @@ class ReconcileDialog : public QDialog {
     QPushButton* confirmButton_ = nullptr;
 };
 
-// The review through that dialog, over `parent`.
+// The review through that dialog, over `parent`; `beforeShow` runs each time it comes up, so
+// that the account's window shows the rows just added behind it.
 class DialogReconcileReview : public ReconcileReview {
   public:
-    explicit DialogReconcileReview(QWidget* parent) : parent_(parent) {}
+    DialogReconcileReview(QWidget* parent, std::function<void()> beforeShow)
+        : parent_(parent), beforeShow_(std::move(beforeShow)) {}
     Choice show(Reconciliation& reconciliation) override;
 
   private:
     QWidget* parent_;
+    std::function<void()> beforeShow_;
 };
 
 }  // namespace zup::statements

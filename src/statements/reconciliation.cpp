@@ -103,11 +103,10 @@ Reconciliation::Reconciliation(const Statement& statement, const Books& books,
         if (first_.isEmpty() || row.booking < first_) first_ = row.booking;
         if (last_.isEmpty() || row.booking > last_) last_ = row.booking;
     }
-    std::vector<BookMovement> movements = books.movements;
-    match(rows, movements, memory);
+    match(rows, books.movements, memory);
 }
 
-void Reconciliation::match(std::vector<Candidate>& rows, std::vector<BookMovement>& movements,
+void Reconciliation::match(std::vector<Candidate>& rows, const std::vector<BookMovement>& movements,
                            const ImportMemory& memory) {
     Unmatched unmatched(movements);
     for (Candidate& c : rows)

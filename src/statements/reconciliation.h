@@ -80,7 +80,7 @@ class Reconciliation {
 
   private:
     struct Candidate;
-    void match(std::vector<Candidate>& rows, std::vector<BookMovement>& unmatched,
+    void match(std::vector<Candidate>& rows, const std::vector<BookMovement>& movements,
                const ImportMemory& memory);
 
     std::string layout_;
