@@ -217,6 +217,7 @@ TEST_F(MainWindowTest, ReconcilingAddsTheRowsTheBooksLackThenStoresTheBalanceThe
     // review, then the reconciliation confirmed on the dialog shown again.
     std::vector<std::vector<std::string>> tabsShown;
     std::vector<std::string> differences;
+    int rowsBehind = 0;  // the account's list while the reconciliation is shown again
     QTimer user;
     QObject::connect(&user, &QTimer::timeout, [&] {
         for (QWidget* widget : QApplication::topLevelWidgets()) {
@@ -239,6 +240,7 @@ TEST_F(MainWindowTest, ReconcilingAddsTheRowsTheBooksLackThenStoresTheBalanceThe
                 dialog->addButton()->click();
             } else {
                 differences.push_back(dialog->difference()->text().toStdString());
+                rowsBehind = account->list()->model()->rowCount();
                 dialog->confirmButton()->click();
             }
         }
@@ -257,6 +259,7 @@ TEST_F(MainWindowTest, ReconcilingAddsTheRowsTheBooksLackThenStoresTheBalanceThe
                              {"Abbinati (2)", "Solo nell'estratto conto (0)", "Solo nel conto (0)",
                               "Valute diverse (1)"}}));
     EXPECT_EQ(differences, (std::vector<std::string>{"12,50", "0,00"}));
+    EXPECT_EQ(rowsBehind, 3);
     EXPECT_EQ(account->list()->model()->rowCount(), 3);
     EXPECT_EQ(account->bar()->balanceText().toStdString(), "SALDO: 72,50");
     EXPECT_EQ(account->bar()->note().toStdString(), "Riconciliato al 06/03/2024: 72,50");
