@@ -138,6 +138,9 @@ void MainWindow::createAccountActions() {
          "Elenca, sposta ed elimina le regole del conto per le importazioni",
          {},
          &MainWindow::importRulesRequested},
+        {&reconcile_, "Ri&concilia con estratto conto...",
+         "Confronta i movimenti del conto con l'estratto conto della banca", QKeySequence("Ctrl+R"),
+         &MainWindow::reconcileRequested},
     };
     for (const Item& item : items) {
         *item.action = makeAction(this, item.text, item.tip, item.shortcut);
@@ -185,7 +188,7 @@ void MainWindow::createMenus() {
     QMenu* edit = menuBar()->addMenu("&Modifica");
     edit->addActions({newMovement_, editMovement_, deleteMovement_});
     edit->addSeparator();
-    edit->addActions({importMovements_, importRules_});
+    edit->addActions({importMovements_, importRules_, reconcile_});
     edit->addSeparator();
     edit->addActions({generalData_, parameters_, chequeBooks_});
     QMenu* view = menuBar()->addMenu("V&isualizza");
@@ -310,7 +313,7 @@ void MainWindow::updateMenus() {
         menu->menuAction()->setVisible(accountActive);
     for (QAction* action :
          {newMovement_, editMovement_, deleteMovement_, generalData_, parameters_, chequeBooks_,
-          search_, balance_, totals_, issuedCheques_, importMovements_, importRules_})
+          search_, balance_, totals_, issuedCheques_, importMovements_, importRules_, reconcile_})
         action->setEnabled(accountActive);
 }
 

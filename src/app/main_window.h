@@ -55,6 +55,7 @@ class MainWindow : public QMainWindow {
     void issuedChequesRequested(AccountWindow* window);
     void importRequested(AccountWindow* window);
     void importRulesRequested(AccountWindow* window);
+    void reconcileRequested(AccountWindow* window);
 
   protected:
     void closeEvent(QCloseEvent* event) override;
@@ -107,6 +108,7 @@ class MainWindow : public QMainWindow {
     QAction* issuedCheques_ = nullptr;
     QAction* importMovements_ = nullptr;
     QAction* importRules_ = nullptr;
+    QAction* reconcile_ = nullptr;
     QAction* cascade_ = nullptr;
     QAction* tileVertical_ = nullptr;
     QAction* tileHorizontal_ = nullptr;

@@ -14,6 +14,7 @@
 #include "reports/totals.h"
 #include "statements/import_dialog.h"
 #include "statements/import_progress_dialog.h"
+#include "statements/reconcile_dialog.h"
 #include "statements/rules_dialog.h"
 #include "support/storage/error_rule.h"
 #include "support/storage/errors.h"
@@ -83,6 +84,20 @@ Shell::Shell(MainWindow& window) : window_(window) {
     });
     connect(&window, &MainWindow::importRulesRequested, this, [this](AccountWindow* account) {
         run([&] { statements::REGOLE(account->basePath(), &window_); });
+    });
+    connect(&window, &MainWindow::reconcileRequested, this, [this](AccountWindow* account) {
+        statements::DialogReconcileReview review(&window_, [account] {
+            account->refreshList();
+            account->refreshBar();
+        });
+        statements::DialogReview importReview(account->basePath(), &window_);
+        statements::ImportProgressDialog progress(&window_, "Riconcilia con estratto conto");
+        run([&] {
+            statements::RICONCILIA(account->table(), account->basePath(), review, importReview,
+                                   progress);
+        });
+        account->refreshList();
+        account->refreshBar();
     });
     connect(&window, &MainWindow::categoriesRequested, this, [this] { run(movements::CAUSALI); });
 }

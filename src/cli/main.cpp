@@ -13,6 +13,7 @@
 #include "cli/import_command.h"
 #include "cli/movement_command.h"
 #include "cli/print_balance_command.h"
+#include "cli/reconcile_command.h"
 #include "cli/rule_command.h"
 #include "cli/search_command.h"
 #include "cli/totals_command.h"
@@ -158,6 +159,15 @@ const Command kCommands[] = {
      "toglie la regola numero N, --su e --giu la spostano di un posto. Elenca poi le "
      "regole del conto nell'ordine in cui si applicano; senza altro le elenca soltanto.",
      zup::cli::ruleCommand},
+    {"riconcilia", "riconcilia FILE ESTRATTO [--saldo IMPORTO] [--password P]",
+     "Confronta il conto con un estratto conto della banca (nei formati di \"importa\"): "
+     "stampa i movimenti abbinati (per importazione, numero di assegno, o importo e data entro "
+     "4 giorni), quelli solo nell'estratto conto, quelli del conto solo nel periodo "
+     "dell'estratto, le valute diverse, il saldo della banca, quello del conto all'ultimo giorno "
+     "dell'estratto e la differenza. --saldo indica il saldo finale della banca quando "
+     "l'estratto non lo riporta. Esce con 0 se tutto è abbinato e la differenza è zero, con 1 "
+     "altrimenti, con 2 se il confronto non si può fare.",
+     zup::cli::reconcileCommand},
     {"stampa",
      "stampa saldo|totali|riepilogo|ricerca|assegni FILE [CRITERI DI RICERCA] --pdf FILE.pdf "
      "[--password P]",

@@ -137,6 +137,19 @@ class RowReader {
 
     const std::string& name() const { return layout_.name; }
 
+    // The figure of a balance row: signed as written in a single amount column or in the credit
+    // one; a debit column's figure is money owed, whatever its sign.
+    std::optional<Amount> balanceOf(const CellRow& cells) const {
+        if (columns_.amount != kNoColumn)
+            return cellAt(cells, columns_.amount).empty() ? std::nullopt
+                                                          : figure(cells, columns_.amount);
+        if (!cellAt(cells, columns_.credit).empty()) return figure(cells, columns_.credit);
+        if (cellAt(cells, columns_.debit).empty()) return std::nullopt;
+        const auto debit = figure(cells, columns_.debit);
+        if (!debit) return std::nullopt;
+        return -debit->abs();
+    }
+
   private:
     StatementRow unreadable(StatementRow& row, std::string_view what, std::string_view text) const {
         // A pending row stays pending: it would not be imported even if it could be read.
@@ -215,6 +228,15 @@ std::optional<bool> sectionTitle(const CellRow& row) {
     return std::nullopt;
 }
 
+// "Saldo finale", "Saldo contabile finale": the balance the statement closes with.
+bool isClosingRow(const CellRow& row) {
+    for (const std::string& cell : row) {
+        const std::string_view text = support::trimmed(cell);
+        if (isBalanceText(text) && containsIgnoringCase(text, "finale")) return true;
+    }
+    return false;
+}
+
 // The rows under the header row, read by `reader`: blank rows and repeated header rows are
 // left out, as are title rows (one cell), which switch to the pending rows at a title naming
 // the operations "non contabilizzate" and back at one naming them "contabilizzate".
@@ -233,6 +255,8 @@ Statement rowsUnder(const CellGrid& grid, std::size_t headerRow, const RowReader
             continue;
         }
         StatementRow row = reader.read(cells, pendingSection);
+        if (row.kind == RowKind::Balance && !pendingSection && isClosingRow(cells))
+            statement.closingBalance = reader.balanceOf(cells);
         row.line = static_cast<int>(r) + 1;
         statement.rows.push_back(std::move(row));
     }

@@ -16,64 +16,27 @@ namespace zup::statements {
 
 namespace {
 
-support::FileDialogRequest statementDialog() {
-    support::FileDialogRequest request;
-    request.title = "Importa movimenti";
-    request.filters = {{"Estratti conto (*.csv *.txt *.xlsx *.xls *.htm *.html *.ofx *.qfx *.xml)",
-                        "*.csv *.txt *.xlsx *.xls *.htm *.html *.ofx *.qfx *.xml"},
-                       {"Tutti i file (*.*)", "*"}};
-    request.initialFolder = support::PATH();
-    return request;
-}
-
-// The progress window closes whichever way the work ends.
-class Finishing {
-  public:
-    explicit Finishing(ImportProgress& progress) : progress_(progress) {}
-    ~Finishing() { progress_.finish(); }
-    Finishing(const Finishing&) = delete;
-    Finishing& operator=(const Finishing&) = delete;
-
-  private:
-    ImportProgress& progress_;
-};
-
 // The statement of a file no layout or mapping fits, by the columns the user sets; nothing when
 // the user gives up or the mapping could not be kept.
 std::optional<Statement> mappedStatement(const std::string& basePath, const CellGrid& grid,
                                          ImportReview& review) {
     const auto mapping = review.mapColumns(grid);
     if (!mapping || !keepAccountMapping(basePath, *mapping)) return std::nullopt;
-    try {
-        return statementFromGrid(grid, *mapping);
-    } catch (const StatementError& error) {
-        support::POPMSG(error.what(), support::MessageKind::Info);
-        return std::nullopt;
-    }
+    return statementFromGrid(grid, *mapping);
 }
 
 std::optional<ImportPlan> planned(support::WorkArea& area, const std::string& basePath,
                                   const std::string& file, ImportReview& review,
                                   ImportProgress& progress) {
-    std::optional<CellGrid> unknown;
+    const Finishing finishing(progress);
+    const auto statement = readAccountStatement(basePath, file, review, progress);
+    if (!statement) return std::nullopt;
     try {
-        {
-            const Finishing finishing(progress);
-            try {
-                return planImport(area, basePath,
-                                  readStatementFile(file, accountMappings(basePath), &progress),
-                                  &progress);
-            } catch (const UnknownLayoutError& error) {
-                unknown = error.grid();
-            }
-        }
-        const auto statement = mappedStatement(basePath, *unknown, review);
-        if (!statement) return std::nullopt;
-        const Finishing finishing(progress);
         return planImport(area, basePath, *statement, &progress);
     } catch (const ImportCancelled&) {
         return std::nullopt;
     } catch (const StatementError& error) {
+        progress.finish();
         support::POPMSG(error.what(), support::MessageKind::Info);
         return std::nullopt;
     }
@@ -81,10 +44,41 @@ std::optional<ImportPlan> planned(support::WorkArea& area, const std::string& ba
 
 }  // namespace
 
+std::optional<Statement> readAccountStatement(const std::string& basePath, const std::string& file,
+                                              ImportReview& review, ImportProgress& progress) {
+    try {
+        std::optional<CellGrid> unknown;
+        try {
+            return readStatementFile(file, accountMappings(basePath), &progress);
+        } catch (const UnknownLayoutError& error) {
+            unknown = error.grid();
+        }
+        progress.finish();
+        return mappedStatement(basePath, *unknown, review);
+    } catch (const ImportCancelled&) {
+        progress.finish();
+        return std::nullopt;
+    } catch (const StatementError& error) {
+        progress.finish();
+        support::POPMSG(error.what(), support::MessageKind::Info);
+        return std::nullopt;
+    }
+}
+
+support::FileDialogRequest statementDialog(const char* title) {
+    support::FileDialogRequest request;
+    request.title = title;
+    request.filters = {{"Estratti conto (*.csv *.txt *.xlsx *.xls *.htm *.html *.ofx *.qfx *.xml)",
+                        "*.csv *.txt *.xlsx *.xls *.htm *.html *.ofx *.qfx *.xml"},
+                       {"Tutti i file (*.*)", "*"}};
+    request.initialFolder = support::PATH();
+    return request;
+}
+
 bool IMPORTA(support::WorkArea& area, const std::string& basePath, ImportReview& review,
              ImportProgress& progress) {
     if (!support::ISREADY(support::driveOf(basePath))) return false;
-    const auto file = support::userPort().askOpenFileName(statementDialog());
+    const auto file = support::userPort().askOpenFileName(statementDialog("Importa movimenti"));
     if (!file) return false;
     auto plan = planned(area, basePath, *file, review, progress);
     if (!plan) return false;

@@ -7,7 +7,9 @@
 #include "statements/column_mapping.h"
 #include "statements/import_plan.h"
 #include "statements/import_progress.h"
+#include "statements/statement_row.h"
 #include "support/storage/work_area.h"
+#include "support/user_port.h"
 
 namespace zup::statements {
 
@@ -23,12 +25,22 @@ class ImportReview {
     virtual std::optional<ColumnMapping> mapColumns(const CellGrid& grid) = 0;
 };
 
-// "Importa movimenti...": asks for a statement file, reads it (by a bank layout, else by a
-// mapping of the account, else by the columns the user sets, a mapping then kept in the
-// account), plans its rows against the account open in `area`, lets the user review them and writes
-// the chosen ones under one lock and one commit. `progress` shows how far the reading and the
-// writing have got; the user stopping it writes nothing. True when movements were written.
+// "Importa movimenti...": asks for a statement file, reads it as `readAccountStatement` does,
+// plans its rows against the account open in `area`, lets the user review them and writes the
+// chosen ones under one lock and one commit. `progress` shows how far the reading and the writing
+// have got; the user stopping it writes nothing. True when movements were written.
 bool IMPORTA(support::WorkArea& area, const std::string& basePath, ImportReview& review,
              ImportProgress& progress);
+
+// The statement in `file`, read for the account at `basePath`: by a bank layout, else by a
+// mapping the account keeps, else by the columns the user sets through `review`, the mapping then
+// kept in the account. `progress` is told how far the reading has got and is left open for the
+// work that follows, unless the reading fails. Nothing when the user stopped it or gave up, or,
+// after the user has been told why, when the file cannot be read.
+std::optional<Statement> readAccountStatement(const std::string& basePath, const std::string& file,
+                                              ImportReview& review, ImportProgress& progress);
+
+// The file dialog that asks for a bank statement, with its title.
+support::FileDialogRequest statementDialog(const char* title);
 
 }  // namespace zup::statements

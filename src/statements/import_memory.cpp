@@ -1,6 +1,7 @@
 #include "statements/import_memory.h"
 
 #include <cstdio>
+#include <unordered_set>
 
 #include "support/text.h"
 
@@ -53,7 +54,7 @@ ImportMemory ImportMemory::from(const support::IniDocument& settings) {
             mark = value;
             continue;
         }
-        memory.keys_.insert(key);
+        auto& movement = memory.keys_[key];
         const auto separator = value.find(';');
         if (separator == std::string::npos) continue;
         const auto date = Date::fromStorage(value.substr(0, separator));
@@ -61,6 +62,7 @@ ImportMemory ImportMemory::from(const support::IniDocument& settings) {
         if (!date || !amount) continue;
         ++memory.movements_[{*date, *amount}];
         order.push_back({key, {*date, *amount}});
+        movement = std::pair(*date, *amount);
     }
     if (mark) memory.readMark(*mark, order);
     return memory;
@@ -85,8 +87,13 @@ int ImportMemory::imported(Date date, Amount amount) const {
     return found == movements_.end() ? 0 : found->second;
 }
 
+std::optional<std::pair<Date, Amount>> ImportMemory::movementOf(const std::string& key) const {
+    const auto found = keys_.find(key);
+    return found == keys_.end() ? std::nullopt : found->second;
+}
+
 void ImportMemory::remember(const std::string& key, Date date, Amount amount) {
-    if (!keys_.insert(key).second) return;
+    if (!keys_.emplace(key, std::pair(date, amount)).second) return;
     ++movements_[{date, amount}];
     added_.emplace_back(key, movementText(date, amount));
 }

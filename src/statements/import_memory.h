@@ -4,7 +4,7 @@
 #include <map>
 #include <optional>
 #include <string>
-#include <unordered_set>
+#include <unordered_map>
 #include <utility>
 #include <vector>
 
@@ -30,6 +30,9 @@ class ImportMemory {
     bool contains(const std::string& key) const { return keys_.contains(key); }
     // How many movements of that day and amount came from an import.
     int imported(Date date, Amount amount) const;
+    // The day and amount of the movement written for a remembered row; nothing when the row
+    // is not remembered or its line cannot be read.
+    std::optional<std::pair<Date, Amount>> movementOf(const std::string& key) const;
 
     void remember(const std::string& key, Date date, Amount amount);
 
@@ -53,7 +56,7 @@ class ImportMemory {
     void readMark(const std::string& mark,
                   const std::vector<std::pair<std::string, std::pair<Date, Amount>>>& order);
 
-    std::unordered_set<std::string> keys_;
+    std::unordered_map<std::string, std::optional<std::pair<Date, Amount>>> keys_;
     std::map<std::pair<Date, Amount>, int> movements_;
     std::vector<std::pair<std::string, std::string>> added_;
     std::optional<Pending> pending_;

@@ -20,6 +20,18 @@ class ImportProgress {
     virtual void finish() = 0;
 };
 
+// The progress window closes whichever way the work ends.
+class Finishing {
+  public:
+    explicit Finishing(ImportProgress& progress) : progress_(progress) {}
+    ~Finishing() { progress_.finish(); }
+    Finishing(const Finishing&) = delete;
+    Finishing& operator=(const Finishing&) = delete;
+
+  private:
+    ImportProgress& progress_;
+};
+
 // The user stopped the reading of a statement: nothing was written, nothing needs saying.
 class ImportCancelled : public StatementError {
   public:

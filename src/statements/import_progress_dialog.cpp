@@ -12,9 +12,9 @@ constexpr int kBarSteps = 1000;
 
 }  // namespace
 
-ImportProgressDialog::ImportProgressDialog(QWidget* parent)
+ImportProgressDialog::ImportProgressDialog(QWidget* parent, const char* title)
     : window_(std::make_unique<QProgressDialog>(parent)) {
-    window_->setWindowTitle("Importa movimenti");
+    window_->setWindowTitle(title);
     window_->setCancelButtonText("&Annulla");
     window_->setWindowModality(Qt::WindowModal);
     window_->setRange(0, kBarSteps);

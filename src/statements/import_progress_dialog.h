@@ -12,10 +12,10 @@ namespace zup::statements {
 
 // The progress of an import in a window over `parent`: the stage's text, a bar and "Annulla",
 // which stops the work with nothing written. Shown only when a stage lasts long enough to be
-// seen.
+// seen. Titled by the command it works for.
 class ImportProgressDialog : public ImportProgress {
   public:
-    explicit ImportProgressDialog(QWidget* parent);
+    explicit ImportProgressDialog(QWidget* parent, const char* title = "Importa movimenti");
     ~ImportProgressDialog() override;
 
     void stage(const std::string& text, std::size_t steps) override;

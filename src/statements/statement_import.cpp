@@ -2,10 +2,10 @@
 
 #include <unordered_set>
 
-#include "accounts/account_settings_io.h"
 #include "accounts/base_path.h"
 #include "movements/categories.h"
 #include "movements/movement_entry.h"
+#include "statements/settings_document.h"
 #include "support/message_service.h"
 #include "support/storage/drive_checks.h"
 #include "support/storage/error_rule.h"
@@ -23,19 +23,6 @@ constexpr std::uint64_t kFreeMargin = 8192;
 // How often the progress is told and asked whether the user has stopped.
 constexpr std::uint32_t kRecordsPerStep = 65536;
 constexpr std::size_t kRowsPerStep = 256;
-
-// The settings file as a document, after the one check that it can be read (which tells the
-// user and abandons the command when it cannot).
-support::IniDocument settingsDocument(const std::string& basePath) {
-    accounts::readAccountSettings(basePath);
-    const std::string file = accounts::settingsFile(basePath);
-    const auto document = support::readIniFile(file);
-    if (!document) {
-        support::DEFERROR(support::osError(EIO, file, "read", support::kGenRead).info());
-        throw support::AbortSignal();
-    }
-    return *document;
-}
 
 // The days the statement's booked rows span, with room for the duplicate test.
 std::pair<Date, Date> daysOf(const Statement& statement) {
@@ -65,14 +52,6 @@ bool driveFit(const std::string& basePath, std::size_t records) {
            !support::ISFULL(drive, kFreeMargin + kRecordBytes * records);
 }
 
-void writeSettings(const std::string& basePath, const support::IniDocument& settings) {
-    const std::string file = accounts::settingsFile(basePath);
-    if (const int failure = support::writeIniFile(file, settings); failure != 0) {
-        support::DEFERROR(support::osError(failure, file, "write", support::kGenWrite).info());
-        throw support::AbortSignal();
-    }
-}
-
 // Whether the movements of an import left pending are in the table: the records after those it
 // had then, in the order they were written.
 bool pendingWritten(const support::WorkArea& area, const ImportMemory::Pending& pending) {
@@ -86,12 +65,6 @@ bool pendingWritten(const support::WorkArea& area, const ImportMemory::Pending& 
         if (record.date(dateField) != date || record.amount(amountField) != amount) return false;
     }
     return true;
-}
-
-ImportMemory memoryOf(const support::IniDocument& settings, const support::WorkArea& area) {
-    ImportMemory memory = ImportMemory::from(settings);
-    if (memory.pending()) memory.settle(pendingWritten(area, *memory.pending()));
-    return memory;
 }
 
 // Appends the chosen rows, the orders held. False when the user stopped or a write failed: what
@@ -144,6 +117,12 @@ std::optional<std::vector<CategoryRule>> changeRules(const std::string& basePath
 }
 
 }  // namespace
+
+ImportMemory settledMemory(const support::IniDocument& settings, const support::WorkArea& area) {
+    ImportMemory memory = ImportMemory::from(settings);
+    if (memory.pending()) memory.settle(pendingWritten(area, *memory.pending()));
+    return memory;
+}
 
 bool addAccountRule(const std::string& basePath, const CategoryRule& rule) {
     return support::guarded([&] {
@@ -226,7 +205,7 @@ std::optional<ImportPlan> planImport(support::WorkArea& area, const std::string&
     }
     const support::IniDocument settings = settingsDocument(basePath);
     return ImportPlan(statement, std::move(categories.rows), rulesFrom(settings),
-                      memoryOf(settings, area), movementsByDay(area, statement, progress));
+                      settledMemory(settings, area), movementsByDay(area, statement, progress));
 }
 
 bool writeImport(support::WorkArea& area, const std::string& basePath, const ImportPlan& plan,
@@ -239,7 +218,7 @@ bool writeImport(support::WorkArea& area, const std::string& basePath, const Imp
     support::DBLOCK(area, false);
     bool remembered = false, written = false;
     try {
-        ImportMemory memory = memoryOf(settings, area);
+        ImportMemory memory = settledMemory(settings, area);
         const std::uint32_t records = area.lastRec();
         for (const PlannedRow& planned : plan.rows())
             if (planned.chosen) memory.remember(planned.key, planned.date, planned.amount);

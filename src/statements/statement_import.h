@@ -4,6 +4,7 @@
 #include <string>
 
 #include "statements/column_mapping.h"
+#include "statements/import_memory.h"
 #include "statements/import_plan.h"
 #include "statements/import_progress.h"
 #include "statements/statement_row.h"
@@ -29,6 +30,10 @@ std::optional<ImportPlan> planImport(support::WorkArea& area, const std::string&
 // is written and it is false too.
 bool writeImport(support::WorkArea& area, const std::string& basePath, const ImportPlan& plan,
                  ImportProgress* progress = nullptr);
+
+// The account's import memory in `settings`, the rows of an import left pending by a crash kept
+// when their movements reached the table open in `area` and forgotten when they did not.
+ImportMemory settledMemory(const support::IniDocument& settings, const support::WorkArea& area);
 
 // Adds a rule after the account's others, in its settings file. False, after the error handler
 // has told the user, when the file could not be read or written; it is then as it was.
