@@ -11,6 +11,7 @@
 #include "cli/cheque_register_command.h"
 #include "cli/console_port.h"
 #include "cli/import_command.h"
+#include "cli/interest_command.h"
 #include "cli/movement_command.h"
 #include "cli/print_balance_command.h"
 #include "cli/rule_command.h"
@@ -100,6 +101,7 @@ int printCommand(const Arguments& args) {
     if (args[0] == "riepilogo") return zup::cli::printSummaryCommand(rest);
     if (args[0] == "ricerca") return zup::cli::printSearchCommand(rest);
     if (args[0] == "assegni") return zup::cli::printChequeRegisterCommand(rest);
+    if (args[0] == "scalare") return zup::cli::printInterestCommand(rest);
     return -1;
 }
 
@@ -135,6 +137,14 @@ const Command kCommands[] = {
      "Stampa il registro degli assegni emessi come lo mostra la finestra \"Assegni emessi\" "
      "(93 colonne, in ordine di data).",
      zup::cli::chequeRegisterCommand},
+    {"scalare",
+     "scalare FILE --dal GG/MM/AAAA --al GG/MM/AAAA [--tasso-avere X] [--tasso-dare Y] "
+     "[--password P]",
+     "Stampa lo scalare per valuta del periodo come lo mostra la finestra \"Scalare e "
+     "interessi\": saldi per valuta con giorni e numeri, interessi ai tassi annui indicati (in "
+     "percentuale, con la virgola; 0 se omessi), ritenuta fiscale, giacenza media e imposta di "
+     "bollo.",
+     zup::cli::interestCommand},
     {"importa", "importa FILE ESTRATTO [--prova] [--tutti] [--password P]",
      "Importa i movimenti nuovi di un estratto conto della banca (CSV, XLSX, XLS o tabella HTML "
      "di Intesa Sanpaolo, UniCredit, BancoPosta, Fineco, N26, Revolut; OFX; camt.053) e stampa "
@@ -151,11 +161,12 @@ const Command kCommands[] = {
      "regole del conto nell'ordine in cui si applicano; senza testo le elenca soltanto.",
      zup::cli::ruleCommand},
     {"stampa",
-     "stampa saldo|totali|riepilogo|ricerca|assegni FILE [CRITERI DI RICERCA] --pdf FILE.pdf "
+     "stampa saldo|totali|riepilogo|ricerca|assegni|scalare FILE [CRITERI] --pdf FILE.pdf "
      "[--password P]",
      "Scrive in un file PDF il prospetto del saldo, i totali generali, il riepilogo (uscite per "
      "causale, riepilogo mensile, dettaglio uscite), il risultato di una ricerca (con i criteri "
-     "di \"ricerca\", pagine orizzontali) o il registro degli assegni emessi.",
+     "di \"ricerca\", pagine orizzontali), il registro degli assegni emessi o lo scalare (con "
+     "periodo e tassi di \"scalare\").",
      printCommand},
     {"valuta", "valuta GG/MM/AAAA GIORNI",
      "Calcola la data valuta spostando la data di GIORNI giorni lavorativi (da -99 a 999).",
