@@ -57,10 +57,7 @@ bool readRate(const std::optional<std::string>& text, reports::InterestRate& rat
     if (!text) return true;
     const auto parsed = reports::InterestRate::fromText(*text);
     if (!parsed) {
-        support::POPMSG("Tasso non valido: " + *text +
-                            ".;Il tasso è una percentuale annua da 0 a 100, con la virgola e "
-                            "al massimo 4 decimali.",
-                        support::MessageKind::Info);
+        support::POPMSG(reports::rateRefusal(*text), support::MessageKind::Info);
         return false;
     }
     rate = *parsed;

@@ -38,4 +38,10 @@ std::string InterestRate::toText() const {
     return text;
 }
 
+std::string rateRefusal(std::string_view typed) {
+    return "Tasso non valido: " + std::string(typed) +
+           ".;Il tasso è una percentuale annua da 0 a 100, con la virgola e al massimo 4 "
+           "decimali.";
+}
+
 }  // namespace zup::reports

@@ -33,4 +33,7 @@ class InterestRate {
     std::int64_t units_ = 0;
 };
 
+// The message that refuses a rate typed as `typed`.
+std::string rateRefusal(std::string_view typed);
+
 }  // namespace zup::reports
