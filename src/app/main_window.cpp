@@ -125,6 +125,11 @@ void MainWindow::createAccountActions() {
          &MainWindow::balanceRequested},
         {&totals_, "&Totali generali", "Mostra e stampa i totali generali del conto",
          QKeySequence("Alt+T"), &MainWindow::totalsRequested},
+        {&interest_,
+         "S&calare e interessi...",
+         "Calcola lo scalare per valuta, gli interessi e l'imposta di bollo di un periodo",
+         {},
+         &MainWindow::interestRequested},
         {&issuedCheques_,
          "&Assegni emessi",
          "Mostra e stampa l'elenco degli assegni emessi",
@@ -187,6 +192,8 @@ void MainWindow::createMenus() {
     view->addAction(search_);
     view->addSeparator();
     view->addActions({balance_, totals_, issuedCheques_});
+    view->addSeparator();
+    view->addAction(interest_);
     menuBar()->addMenu("Servi&zio")->addAction(categories_);
     windowMenu_ = menuBar()->addMenu("Finestr&a");
     connect(windowMenu_, &QMenu::aboutToShow, this, &MainWindow::updateWindowMenu);
@@ -305,7 +312,7 @@ void MainWindow::updateMenus() {
         menu->menuAction()->setVisible(accountActive);
     for (QAction* action :
          {newMovement_, editMovement_, deleteMovement_, generalData_, parameters_, chequeBooks_,
-          search_, balance_, totals_, issuedCheques_, importMovements_})
+          search_, balance_, totals_, issuedCheques_, importMovements_, interest_})
         action->setEnabled(accountActive);
 }
 

@@ -52,6 +52,7 @@ class MainWindow : public QMainWindow {
     void searchRequested(AccountWindow* window);
     void balanceRequested(AccountWindow* window);
     void totalsRequested(AccountWindow* window);
+    void interestRequested(AccountWindow* window);
     void issuedChequesRequested(AccountWindow* window);
     void importRequested(AccountWindow* window);
 
@@ -103,6 +104,7 @@ class MainWindow : public QMainWindow {
     QAction* search_ = nullptr;
     QAction* balance_ = nullptr;
     QAction* totals_ = nullptr;
+    QAction* interest_ = nullptr;
     QAction* issuedCheques_ = nullptr;
     QAction* importMovements_ = nullptr;
     QAction* cascade_ = nullptr;

@@ -10,6 +10,7 @@
 #include "movements/cheque_register_form.h"
 #include "movements/movement_entry.h"
 #include "reports/balance.h"
+#include "reports/interest_form.h"
 #include "reports/search_form.h"
 #include "reports/totals.h"
 #include "statements/import_dialog.h"
@@ -71,6 +72,9 @@ Shell::Shell(MainWindow& window) : window_(window) {
             reports::TOTALI(account->table(), account->basePath(),
                             [account](bool suspended) { account->setUpdatesEnabled(!suspended); });
         });
+    });
+    connect(&window, &MainWindow::interestRequested, this, [this](AccountWindow* account) {
+        run([account] { reports::SCALARE(account->table(), account->basePath(), account); });
     });
     connect(&window, &MainWindow::importRequested, this, [this](AccountWindow* account) {
         statements::DialogReview review(account->basePath(), &window_);

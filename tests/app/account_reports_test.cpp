@@ -1,9 +1,10 @@
-// The search and the issued-cheque register started from an account window: its list, order
-// and current movement are the same afterwards.
+// The search, the issued-cheque register and the interest statement started from an account
+// window: its list, order and current movement are the same afterwards.
 #include <gtest/gtest.h>
 
 #include <QAbstractItemModel>
 #include <QApplication>
+#include <QMenuBar>
 #include <QtTest/QTest>
 #include <filesystem>
 
@@ -13,6 +14,7 @@
 #include "app/shell.h"
 #include "movements/category_source.h"
 #include "movements/cheque_register_form.h"
+#include "reports/interest_form.h"
 #include "reports/search_form.h"
 #include "support/program.h"
 #include "support/storage/table_access.h"
@@ -129,6 +131,47 @@ TEST_F(AccountReports, TheChequesButtonShowsTheRegister) {
     EXPECT_EQ(port_.formsShown(), std::vector<std::string>{"ASSEGNI"});
     EXPECT_LT(text.find("40,00"), text.find("1.500,00"));
     EXPECT_EQ(listed(*account), before);
+    EXPECT_TRUE(port_.messages().empty());
+}
+
+// The menu item of the frame's "Visualizza" menu, found by its caption as the user sees it.
+QAction* menuItem(QMainWindow& window, const QString& menu, const QString& item) {
+    for (QAction* top : window.menuBar()->actions()) {
+        if (top->text() != menu || !top->menu()) continue;
+        for (QAction* action : top->menu()->actions())
+            if (action->text() == item) return action;
+    }
+    return nullptr;
+}
+
+TEST_F(AccountReports, TheInterestStatementComesFromTheViewMenu) {
+    app::AccountWindow* account = openAccount();
+    ASSERT_NE(account, nullptr);
+    account->list()->setCurrentRow(2);
+    const auto before = listed(*account);
+    const std::uint32_t record = account->table().recno();
+    QAction* item = menuItem(*window_, "V&isualizza", "S&calare e interessi...");
+    ASSERT_NE(item, nullptr);
+    EXPECT_TRUE(item->isEnabled());
+    std::string text;
+    port_.playForm(FormScript()
+                       .type(reports::kInterestFromField, "01/03/2024")
+                       .type(reports::kInterestToField, "31/03/2024")
+                       .type(reports::kInterestDebitField, "10")
+                       .press(reports::kInterestCalculateButton)
+                       .inspect([&](support::Form& form) {
+                           EXPECT_EQ(form.layout().caption, "Scalare e interessi");
+                           text = form.text(reports::kInterestText);
+                       })
+                       .press(201));
+    item->trigger();
+    EXPECT_EQ(port_.formsShown(), std::vector<std::string>{"SCALARE"});
+    // -25,50 + 100,00 on the 3rd, -40,00 on the 7th, -1.500,00 on the 12th: 1.465,50 x 20 days.
+    EXPECT_NE(text.find("\r\nNumeri debitori: 29.310\r\n"), std::string::npos) << text;
+    EXPECT_NE(text.find("\r\nInteressi debitori: 8,03\r\n"), std::string::npos) << text;
+    QApplication::processEvents();
+    EXPECT_EQ(listed(*account), before);
+    EXPECT_EQ(account->table().recno(), record);
     EXPECT_TRUE(port_.messages().empty());
 }
 
