@@ -25,7 +25,7 @@ ControlTemplate label(const char* caption, int x, int y, int width) {
 ControlTemplate dateField(int id, int x, const char* variable) {
     return {.id = id,
             .kind = ControlKind::DateField,
-            .rect = {x, 10, 45, 13},
+            .rect = {x, 10, 48, 13},
             .variable = variable,
             .picture = "99/99/9999"};
 }
@@ -33,7 +33,7 @@ ControlTemplate dateField(int id, int x, const char* variable) {
 ControlTemplate rateField(int id, int x, const char* variable) {
     return {.id = id,
             .kind = ControlKind::TextField,
-            .rect = {x, 10, 35, 13},
+            .rect = {x, 28, 35, 13},
             .variable = variable,
             .length = 8};
 }
@@ -46,35 +46,34 @@ support::FormTemplate buildForm() {
     return {
         .name = "SCALARE",
         .caption = "Scalare e interessi",
-        .width = 420,
-        .height = 265,
+        .width = 320,
+        .height = 262,
         .entry = false,
         .controls =
             {
-                label("Valuta dal", 10, 11, 38),
-                dateField(kInterestFromField, 50, "dDal"),
-                label("al", 100, 11, 9),
-                dateField(kInterestToField, 112, "dAl"),
-                label("Tasso avere %", 170, 11, 50),
-                rateField(kInterestCreditField, 222, "cAvere"),
-                label("Tasso dare %", 265, 11, 45),
-                rateField(kInterestDebitField, 312, "cDare"),
-                button(kInterestCalculateButton, "C&alcola", 370, 10),
-                {.kind = ControlKind::Label,
-                 .caption = kInterestConventions,
-                 .rect = {10, 30, 400, 18}},
+                label("Valuta dal", 10, 11, 48),
+                dateField(kInterestFromField, 60, "dDal"),
+                label("al", 115, 11, 10),
+                dateField(kInterestToField, 128, "dAl"),
+                label("Tasso avere %", 10, 29, 48),
+                rateField(kInterestCreditField, 60, "cAvere"),
+                label("Tasso dare %", 115, 29, 48),
+                rateField(kInterestDebitField, 165, "cDare"),
+                button(kInterestCalculateButton, "C&alcola", 270, 27),
+                label(kInterestConventions[0], 10, 48, 300),
+                label(kInterestConventions[1], 10, 57, 300),
                 {.id = kInterestText,
                  .kind = ControlKind::MultiLineText,
-                 .rect = {10, 52, 400, 185},
+                 .rect = {10, 70, 300, 165},
                  .variable = "cTesto",
                  .readOnly = true,
                  .font = {.family = "Courier New", .points = 9}},
                 {.id = support::kConfirmButton,
                  .kind = ControlKind::PushButton,
                  .caption = "&Chiudi",
-                 .rect = {10, 244, 40, 14},
+                 .rect = {10, 242, 40, 14},
                  .defaultButton = true},
-                button(kInterestPrintButton, "&Stampa", 55, 244),
+                button(kInterestPrintButton, "&Stampa", 55, 242),
             },
     };
 }

@@ -10,10 +10,11 @@ namespace zup::reports {
 // period and rates, one row per value date, then the seven labelled totals. CRLF line ends.
 std::string interestText(const InterestStatement& statement);
 
-// The conventions the figures follow, in one line for the dialog.
-inline constexpr const char* kInterestConventions =
-    "Saldo per valuta: riporto + movimenti con valuta fino al giorno. Numeri = saldo x giorni, "
-    "arrotondati all'unità; interessi = numeri x tasso / 36500; giacenza media sul saldo "
-    "contabile; bollo 34,20 x giorni / 365 oltre 5.000,00 di giacenza.";
+// The conventions the figures follow, as the dialog's note states them in two lines.
+inline constexpr const char* kInterestConventions[] = {
+    "Saldo per valuta = riporto + movimenti con valuta fino al giorno; numeri = saldo x giorni, "
+    "sommati e arrotondati all'unità.",
+    "Interessi = numeri x tasso / 36500; ritenuta 26%; giacenza media sul saldo contabile; "
+    "bollo = 34,20 x giorni / 365 oltre 5.000,00."};
 
 }  // namespace zup::reports
