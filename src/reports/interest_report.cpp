@@ -25,23 +25,28 @@ std::vector<InterestMovement> liveMovements(support::WorkArea& area) {
 
 }  // namespace
 
+std::optional<AccountMovements> readAccountMovements(support::WorkArea& area,
+                                                     const std::string& basePath) {
+    const std::uint32_t remembered = area.recno();
+    std::optional<AccountMovements> read;
+    try {
+        const support::Amount carried =
+            accounts::AccountValues(accounts::readAccountSettings(basePath)).carriedBalance();
+        support::underErrorRule([&] { read = AccountMovements{carried, liveMovements(area)}; });
+    } catch (const support::AbortSignal&) {
+        read.reset();
+    }
+    if (area.used()) area.goTo(remembered);
+    return read;
+}
+
 std::optional<InterestStatement> readInterestStatement(support::WorkArea& area,
                                                        const std::string& basePath,
                                                        const InterestPeriod& period,
                                                        const InterestRates& rates) {
-    const std::uint32_t remembered = area.recno();
-    std::optional<InterestStatement> statement;
-    try {
-        const support::Amount carried =
-            accounts::AccountValues(accounts::readAccountSettings(basePath)).carriedBalance();
-        support::underErrorRule([&] {
-            statement = computeInterestStatement(carried, liveMovements(area), period, rates);
-        });
-    } catch (const support::AbortSignal&) {
-        statement.reset();
-    }
-    if (area.used()) area.goTo(remembered);
-    return statement;
+    const auto read = readAccountMovements(area, basePath);
+    if (!read) return std::nullopt;
+    return computeInterestStatement(read->carried, read->movements, period, rates);
 }
 
 void printInterestStatement(const std::string& text, const std::string& basePath) {
