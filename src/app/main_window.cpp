@@ -130,6 +130,11 @@ void MainWindow::createAccountActions() {
          "Calcola lo scalare per valuta, gli interessi e l'imposta di bollo di un periodo",
          {},
          &MainWindow::interestRequested},
+        {&chart_,
+         "&Grafico del conto...",
+         "Mostra e stampa il saldo per valuta e i movimenti mensili di un periodo",
+         {},
+         &MainWindow::chartRequested},
         {&issuedCheques_,
          "&Assegni emessi",
          "Mostra e stampa l'elenco degli assegni emessi",
@@ -193,7 +198,7 @@ void MainWindow::createMenus() {
     view->addSeparator();
     view->addActions({balance_, totals_, issuedCheques_});
     view->addSeparator();
-    view->addAction(interest_);
+    view->addActions({interest_, chart_});
     menuBar()->addMenu("Servi&zio")->addAction(categories_);
     windowMenu_ = menuBar()->addMenu("Finestr&a");
     connect(windowMenu_, &QMenu::aboutToShow, this, &MainWindow::updateWindowMenu);
@@ -312,7 +317,7 @@ void MainWindow::updateMenus() {
         menu->menuAction()->setVisible(accountActive);
     for (QAction* action :
          {newMovement_, editMovement_, deleteMovement_, generalData_, parameters_, chequeBooks_,
-          search_, balance_, totals_, issuedCheques_, importMovements_, interest_})
+          search_, balance_, totals_, issuedCheques_, importMovements_, interest_, chart_})
         action->setEnabled(accountActive);
 }
 

@@ -53,6 +53,7 @@ class MainWindow : public QMainWindow {
     void balanceRequested(AccountWindow* window);
     void totalsRequested(AccountWindow* window);
     void interestRequested(AccountWindow* window);
+    void chartRequested(AccountWindow* window);
     void issuedChequesRequested(AccountWindow* window);
     void importRequested(AccountWindow* window);
 
@@ -105,6 +106,7 @@ class MainWindow : public QMainWindow {
     QAction* balance_ = nullptr;
     QAction* totals_ = nullptr;
     QAction* interest_ = nullptr;
+    QAction* chart_ = nullptr;
     QAction* issuedCheques_ = nullptr;
     QAction* importMovements_ = nullptr;
     QAction* cascade_ = nullptr;

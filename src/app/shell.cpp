@@ -4,6 +4,7 @@
 #include "accounts/general_data.h"
 #include "accounts/parameters.h"
 #include "app/account_window.h"
+#include "app/chart_dialog.h"
 #include "app/main_window.h"
 #include "movements/category_table.h"
 #include "movements/cheque_books.h"
@@ -75,6 +76,12 @@ Shell::Shell(MainWindow& window) : window_(window) {
     });
     connect(&window, &MainWindow::interestRequested, this, [this](AccountWindow* account) {
         run([account] { reports::SCALARE(account->table(), account->basePath(), account); });
+    });
+    connect(&window, &MainWindow::chartRequested, this, [this](AccountWindow* account) {
+        run([&] {
+            ChartDialog dialog(account->table(), account->basePath(), account, &window_);
+            dialog.exec();
+        });
     });
     connect(&window, &MainWindow::importRequested, this, [this](AccountWindow* account) {
         statements::DialogReview review(account->basePath(), &window_);
