@@ -1,15 +1,18 @@
-// The search, the issued-cheque register and the interest statement started from an account
-// window: its list, order and current movement are the same afterwards.
+// The search, the issued-cheque register, the interest statement and the chart started from an
+// account window: its list, order and current movement are the same afterwards.
 #include <gtest/gtest.h>
 
 #include <QAbstractItemModel>
 #include <QApplication>
+#include <QLineEdit>
 #include <QMenuBar>
+#include <QTimer>
 #include <QtTest/QTest>
 #include <filesystem>
 
 #include "accounts/account_files.h"
 #include "app/account_window.h"
+#include "app/chart_dialog.h"
 #include "app/main_window.h"
 #include "app/shell.h"
 #include "movements/category_source.h"
@@ -172,6 +175,36 @@ TEST_F(AccountReports, TheInterestStatementComesFromTheViewMenu) {
     QApplication::processEvents();
     EXPECT_EQ(listed(*account), before);
     EXPECT_EQ(account->table().recno(), record);
+    EXPECT_TRUE(port_.messages().empty());
+}
+
+TEST_F(AccountReports, TheChartComesFromTheViewMenuAndDrawsThePeriodTyped) {
+    app::AccountWindow* account = openAccount();
+    ASSERT_NE(account, nullptr);
+    const auto before = listed(*account);
+    QAction* item = menuItem(*window_, "V&isualizza", "&Grafico del conto...");
+    ASSERT_NE(item, nullptr);
+    EXPECT_TRUE(item->isEnabled());
+    // The dialog is modal: it is looked at and closed from the event loop it runs.
+    bool seen = false;
+    QTimer::singleShot(0, [&] {
+        auto* dialog = qobject_cast<app::ChartDialog*>(QApplication::activeModalWidget());
+        ASSERT_NE(dialog, nullptr);
+        dialog->fromField()->setText("01/02/2024");
+        dialog->toField()->setText("30/04/2024");
+        dialog->redraw();
+        const auto& chart = dialog->view()->chart();
+        ASSERT_TRUE(chart);
+        ASSERT_EQ(chart->months.size(), 3u);
+        EXPECT_EQ(chart->months[1].outflow, support::Amount::fromCents(156550));
+        EXPECT_EQ(chart->months[1].inflow, support::Amount::fromCents(10000));
+        EXPECT_EQ(chart->balance.back().balance, support::Amount::fromCents(-146550));
+        seen = true;
+        dialog->accept();
+    });
+    item->trigger();
+    EXPECT_TRUE(seen);
+    EXPECT_EQ(listed(*account), before);
     EXPECT_TRUE(port_.messages().empty());
 }
 
