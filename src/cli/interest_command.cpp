@@ -8,6 +8,7 @@
 #include "cli/console_port.h"
 #include "cli/report_pdf.h"
 #include "cli/search_command.h"
+#include "reports/chart_report.h"
 #include "reports/interest_report.h"
 #include "reports/interest_text.h"
 #include "support/message_service.h"
@@ -29,13 +30,18 @@ struct InterestArguments {
     std::optional<std::string> from{}, to{}, credit{}, debit{}, password{}, pdf{};
 };
 
-std::optional<InterestArguments> parse(const std::vector<std::string>& arguments, bool withPdf) {
+constexpr const char* kChartUsage =
+    "stampa grafico FILE --dal GG/MM/AAAA --al GG/MM/AAAA --pdf FILE.pdf [--password P]";
+
+std::optional<InterestArguments> parse(const std::vector<std::string>& arguments, bool withPdf,
+                                       bool withRates = true) {
     InterestArguments parsed;
-    OptionValues options = {{"--dal", &parsed.from},
-                            {"--al", &parsed.to},
-                            {"--tasso-avere", &parsed.credit},
-                            {"--tasso-dare", &parsed.debit},
-                            {"--password", &parsed.password}};
+    OptionValues options = {
+        {"--dal", &parsed.from}, {"--al", &parsed.to}, {"--password", &parsed.password}};
+    if (withRates) {
+        options["--tasso-avere"] = &parsed.credit;
+        options["--tasso-dare"] = &parsed.debit;
+    }
     if (withPdf) options["--pdf"] = &parsed.pdf;
     if (!readArguments(arguments, options, parsed.file) || !parsed.from || !parsed.to ||
         (withPdf && (!parsed.pdf || parsed.pdf->empty())))
@@ -123,6 +129,21 @@ int printInterestCommand(const std::vector<std::string>& arguments) {
                               if (text) reports::printInterestStatement(*text, account.basePath());
                               return text.has_value();
                           });
+}
+
+int printChartCommand(const std::vector<std::string>& arguments) {
+    const auto parsed = parse(arguments, true, false);
+    if (!parsed) return usage(kChartUsage);
+    std::optional<Request> request;
+    support::guarded([&] { request = requestOf(*parsed); });
+    if (!request) return 1;
+    return writeReportPdf(
+        parsed->file, parsed->password, *parsed->pdf, [&](OpenedAccount& account) {
+            const auto chart =
+                reports::readAccountChart(account.table(), account.basePath(), request->period);
+            if (chart) reports::printAccountChart(*chart, account.basePath());
+            return chart.has_value();
+        });
 }
 
 }  // namespace zup::cli

@@ -13,4 +13,8 @@ int interestCommand(const std::vector<std::string>& arguments);
 // "stampa scalare ... --pdf OUT.pdf": the same statement printed as the dialog prints it.
 int printInterestCommand(const std::vector<std::string>& arguments);
 
+// "stampa grafico FILE --dal GG/MM/AAAA --al GG/MM/AAAA --pdf OUT.pdf [--password P]": the
+// chart of the period as the dialog "Grafico del conto" prints it.
+int printChartCommand(const std::vector<std::string>& arguments);
+
 }  // namespace zup::cli

@@ -102,6 +102,7 @@ int printCommand(const Arguments& args) {
     if (args[0] == "ricerca") return zup::cli::printSearchCommand(rest);
     if (args[0] == "assegni") return zup::cli::printChequeRegisterCommand(rest);
     if (args[0] == "scalare") return zup::cli::printInterestCommand(rest);
+    if (args[0] == "grafico") return zup::cli::printChartCommand(rest);
     return -1;
 }
 
@@ -161,12 +162,13 @@ const Command kCommands[] = {
      "regole del conto nell'ordine in cui si applicano; senza testo le elenca soltanto.",
      zup::cli::ruleCommand},
     {"stampa",
-     "stampa saldo|totali|riepilogo|ricerca|assegni|scalare FILE [CRITERI] --pdf FILE.pdf "
-     "[--password P]",
+     "stampa saldo|totali|riepilogo|ricerca|assegni|scalare|grafico FILE [CRITERI] "
+     "--pdf FILE.pdf [--password P]",
      "Scrive in un file PDF il prospetto del saldo, i totali generali, il riepilogo (uscite per "
      "causale, riepilogo mensile, dettaglio uscite), il risultato di una ricerca (con i criteri "
-     "di \"ricerca\", pagine orizzontali), il registro degli assegni emessi o lo scalare (con "
-     "periodo e tassi di \"scalare\").",
+     "di \"ricerca\", pagine orizzontali), il registro degli assegni emessi, lo scalare (con "
+     "periodo e tassi di \"scalare\") o il grafico del saldo per valuta e dei movimenti mensili "
+     "(con --dal e --al).",
      printCommand},
     {"valuta", "valuta GG/MM/AAAA GIORNI",
      "Calcola la data valuta spostando la data di GIORNI giorni lavorativi (da -99 a 999).",

@@ -120,4 +120,25 @@ TEST_F(Scalare, ThePrintedStatementHasTheBankAndIbanOnTop) {
     EXPECT_NE(text.find("Imposta di bollo: 0,00"), std::string::npos) << text;
 }
 
+// The chart's page: the header, the title, the legend, the amounts and the months as text.
+TEST_F(Scalare, ThePrintedChartHasItsLabelsAsText) {
+    int status = -1;
+    const std::string output =
+        run(account.folder(),
+            "stampa grafico CASA.DBF --dal 01/01/2026 --al 31/03/2026 --pdf g.pdf", &status);
+    ASSERT_EQ(status, 0) << output;
+    const std::string text = shell(account.folder(), "pdftotext -layout g.pdf -");
+    for (const char* expected :
+         {"Banca: Banca d'Alba", "IT60X0542811101000000123456",
+          "Saldo per valuta e movimenti mensili dal 01/01/2026 al 31/03/2026", "Saldo per valuta",
+          "Entrate del mese", "Uscite del mese", "6.000", "-2.000", "Gen", "Feb", "Mar"})
+        EXPECT_NE(text.find(expected), std::string::npos) << expected << '\n' << text;
+    EXPECT_EQ(run(account.folder(),
+                  "stampa grafico CASA.DBF --dal 01/01/2026 --al 31/03/2026 "
+                  "--tasso-avere 1 --pdf g.pdf",
+                  &status)
+                  .find("Uso: zup-cli stampa grafico"),
+              0u);
+}
+
 }  // namespace
