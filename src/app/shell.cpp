@@ -4,12 +4,14 @@
 #include "accounts/general_data.h"
 #include "accounts/parameters.h"
 #include "app/account_window.h"
+#include "app/chart_dialog.h"
 #include "app/main_window.h"
 #include "movements/category_table.h"
 #include "movements/cheque_books.h"
 #include "movements/cheque_register_form.h"
 #include "movements/movement_entry.h"
 #include "reports/balance.h"
+#include "reports/interest_form.h"
 #include "reports/search_form.h"
 #include "reports/totals.h"
 #include "statements/import_dialog.h"
@@ -73,6 +75,15 @@ Shell::Shell(MainWindow& window) : window_(window) {
         run([account] {
             reports::TOTALI(account->table(), account->basePath(),
                             [account](bool suspended) { account->setUpdatesEnabled(!suspended); });
+        });
+    });
+    connect(&window, &MainWindow::interestRequested, this, [this](AccountWindow* account) {
+        run([account] { reports::SCALARE(account->table(), account->basePath(), account); });
+    });
+    connect(&window, &MainWindow::chartRequested, this, [this](AccountWindow* account) {
+        run([&] {
+            ChartDialog dialog(account->table(), account->basePath(), account, &window_);
+            dialog.exec();
         });
     });
     connect(&window, &MainWindow::importRequested, this, [this](AccountWindow* account) {

@@ -11,6 +11,7 @@
 #include "cli/cheque_register_command.h"
 #include "cli/console_port.h"
 #include "cli/import_command.h"
+#include "cli/interest_command.h"
 #include "cli/movement_command.h"
 #include "cli/print_balance_command.h"
 #include "cli/reconcile_command.h"
@@ -101,6 +102,8 @@ int printCommand(const Arguments& args) {
     if (args[0] == "riepilogo") return zup::cli::printSummaryCommand(rest);
     if (args[0] == "ricerca") return zup::cli::printSearchCommand(rest);
     if (args[0] == "assegni") return zup::cli::printChequeRegisterCommand(rest);
+    if (args[0] == "scalare") return zup::cli::printInterestCommand(rest);
+    if (args[0] == "grafico") return zup::cli::printChartCommand(rest);
     return -1;
 }
 
@@ -136,6 +139,14 @@ const Command kCommands[] = {
      "Stampa il registro degli assegni emessi come lo mostra la finestra \"Assegni emessi\" "
      "(93 colonne, in ordine di data).",
      zup::cli::chequeRegisterCommand},
+    {"scalare",
+     "scalare FILE --dal GG/MM/AAAA --al GG/MM/AAAA [--tasso-avere X] [--tasso-dare Y] "
+     "[--password P]",
+     "Stampa lo scalare per valuta del periodo come lo mostra la finestra \"Scalare e "
+     "interessi\": saldi per valuta con giorni e numeri, interessi ai tassi annui indicati (in "
+     "percentuale, con la virgola; 0 se omessi), ritenuta fiscale, giacenza media e imposta di "
+     "bollo.",
+     zup::cli::interestCommand},
     {"importa", "importa FILE ESTRATTO [--colonne RUOLI] [--prova] [--tutti] [--password P]",
      "Importa i movimenti nuovi di un estratto conto della banca (CSV, XLSX, XLS o tabella HTML "
      "di Intesa Sanpaolo, UniCredit, BancoPosta, Fineco, BPER Banca, CheBanca!, ING, WeBank, N26, "
@@ -169,11 +180,13 @@ const Command kCommands[] = {
      "altrimenti, con 2 se il confronto non si può fare.",
      zup::cli::reconcileCommand},
     {"stampa",
-     "stampa saldo|totali|riepilogo|ricerca|assegni FILE [CRITERI DI RICERCA] --pdf FILE.pdf "
-     "[--password P]",
+     "stampa saldo|totali|riepilogo|ricerca|assegni|scalare|grafico FILE [CRITERI] "
+     "--pdf FILE.pdf [--password P]",
      "Scrive in un file PDF il prospetto del saldo, i totali generali, il riepilogo (uscite per "
      "causale, riepilogo mensile, dettaglio uscite), il risultato di una ricerca (con i criteri "
-     "di \"ricerca\", pagine orizzontali) o il registro degli assegni emessi.",
+     "di \"ricerca\", pagine orizzontali), il registro degli assegni emessi, lo scalare (con "
+     "periodo e tassi di \"scalare\") o il grafico del saldo per valuta e dei movimenti mensili "
+     "(con --dal e --al).",
      printCommand},
     {"valuta", "valuta GG/MM/AAAA GIORNI",
      "Calcola la data valuta spostando la data di GIORNI giorni lavorativi (da -99 a 999).",
