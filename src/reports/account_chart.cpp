@@ -152,7 +152,9 @@ class ChartDrawing {
                 line(plot.top, x(first), plot.bottom, x(first), {0, kLightGrey});
             if (i % every != 0) continue;
             std::string name = support::CMNT(chart_.months[i].month).value_or("").substr(0, 3);
-            if (years) name += " " + std::to_string(chart_.months[i].year % 100 + 100).substr(1);
+            // Appended piece by piece: GCC's -Wrestrict takes " " + a temporary for an overlap.
+            if (years)
+                name.append(" ").append(std::to_string(chart_.months[i].year % 100 + 100), 1);
             text((x(first) + x(last + 1)) / 2, plot.bottom + f_ / 3, name, Align::Centre);
         }
     }
