@@ -128,9 +128,10 @@ bool MOVIMENTO(support::WorkArea& area, bool newMovement, const std::string& bas
     }
     MovementPresenter presenter(categories.rows, working, working.moneyOut);
     if (!confirmed(form, presenter, basePath, categories.rows, notes)) return false;
-    // A change inside the days reconciled with the bank would leave that check behind.
-    if (!newMovement &&
-        !statements::mayAlterReconciled(basePath, before, form.date(kDateField), "la modifica"))
+    // A movement added or changed inside the days reconciled with the bank would leave that
+    // check behind.
+    if (!statements::mayAlterReconciled(basePath, before, form.date(kDateField),
+                                        newMovement ? "l'inserimento" : "la modifica"))
         return false;
     write(area, newMovement, form, working, categories.rows);
     return true;

@@ -29,8 +29,9 @@ std::optional<ReconciledTo> accountReconciledTo(const std::string& basePath);
 // False, after the error handler has told the user, when the file could not be read or written.
 bool storeReconciledTo(const std::string& basePath, const ReconciledTo& reconciled);
 
-// A movement of one of these days is about to be changed or deleted (`action`: "la modifica",
-// "la cancellazione"): when either falls within the reconciled days the user is asked first.
+// A movement of one of these days is about to be added, changed or deleted (`action`:
+// "l'inserimento", "la modifica", "la cancellazione"): when either falls within the reconciled
+// days the user is asked first.
 // True to go on.
 bool mayAlterReconciled(const std::string& basePath, support::Date day, support::Date otherDay,
                         const char* action);

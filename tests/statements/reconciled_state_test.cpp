@@ -95,6 +95,34 @@ TEST_F(ReconciledAccount, ChangesWithinTheReconciledDaysAskFirst) {
     EXPECT_TRUE(port_.messages().empty());
 }
 
+// A movement added to the reconciled days changes them as much as one changed there.
+TEST_F(ReconciledAccount, AMovementAddedWithinTheReconciledDaysAsksFirst) {
+    ASSERT_TRUE(storeReconciledTo(base_, {day(2024, 11, 15), euros("100.00")}));
+    const std::string question =
+        "Il movimento rientra nel periodo già riconciliato con l'estratto conto (fino al "
+        "15/11/2024, saldo 100,00).\r\nConfermi l'inserimento?";
+    const struct {
+        const char* date;
+        std::optional<bool> answer;  // nothing: not asked
+        std::uint32_t records;       // in the table after it
+    } cases[] = {{"15/11/2024", false, 0}, {"01/11/2024", true, 1}, {"16/11/2024", {}, 2}};
+    for (const auto& c : cases) {
+        port_.clear();
+        if (c.answer) port_.answer(*c.answer, question);
+        port_.playForm(FormScript()
+                           .type(movements::kDateField, c.date)
+                           .choose(movements::kCategoryField, "Altre uscite")
+                           .type(movements::kAmountField, "42")
+                           .press(201));
+        EXPECT_EQ(movements::MOVIMENTO(account(), true, base_, nullptr), c.answer.value_or(true))
+            << c.date;
+        EXPECT_EQ(account().lastRec(), c.records) << c.date;
+        if (!c.answer) {
+            EXPECT_TRUE(port_.messages().empty()) << c.date;
+        }
+    }
+}
+
 TEST_F(ReconciledAccount, DeletionWithinTheReconciledDaysAsks) {
     ASSERT_TRUE(storeReconciledTo(base_, {day(2024, 11, 15), euros("100.00")}));
     port_.answer(false,
