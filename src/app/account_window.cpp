@@ -14,6 +14,7 @@
 #include "accounts/base_path.h"
 #include "app/balance_bar.h"
 #include "reports/balance.h"
+#include "statements/reconciled_state.h"
 #include "support/number_format.h"
 #include "support/storage/error_rule.h"
 #include "support/storage/table_access.h"
@@ -79,6 +80,7 @@ AccountWindow::AccountWindow(std::string basePath, support::WorkArea& table, QWi
     layout->addWidget(view_);
     setFocusProxy(view_);
     refreshList();
+    refreshBar();
 }
 
 AccountWindow::~AccountWindow() {
@@ -119,6 +121,11 @@ void AccountWindow::refreshList() {
 }
 
 void AccountWindow::refreshBar() {
+    const auto reconciled = statements::accountReconciledTo(basePath_);
+    bar_->setNote(reconciled
+                      ? QString::fromStdString("Riconciliato al " + reconciled->date.toText() +
+                                               ": " + support::exactAmountText(reconciled->balance))
+                      : QString());
     bar_->update();
 }
 
@@ -127,6 +134,10 @@ void AccountWindow::deleteMovement() {
     const int row = view_->selectedRow();
     if (row < 0) return;
     list_.goToRow(row);
+    // Taking away a movement of the days reconciled with the bank undoes that check.
+    if (!table_.eof() && !statements::mayAlterReconciled(basePath_, table_.record().date("DATA"),
+                                                         {}, "la cancellazione"))
+        return;
     if (support::DELREC(table_)) {
         refreshList();
         refreshBar();

@@ -15,6 +15,7 @@ constexpr int kButtonHeight = 60;
 constexpr int kGroupGap = 10;
 constexpr QPoint kBalancePosition(340, 25);
 constexpr QColor kBalanceColour(64, 64, 64);
+constexpr int kNoteGap = 6;
 
 }  // namespace
 
@@ -56,6 +57,16 @@ void BalanceBar::paintEvent(QPaintEvent*) {
     // At its place of old, unless the buttons added since reach it.
     const int x = std::max(kBalancePosition.x(), nextX_ + kGroupGap);
     painter.drawText(QPoint(x, baseline), shown_);
+    if (note_.isEmpty()) return;
+    font.setBold(false);
+    painter.setFont(font);
+    painter.drawText(QPoint(x, baseline + QFontMetrics(font).height() + kNoteGap), note_);
+}
+
+void BalanceBar::setNote(const QString& note) {
+    if (note == note_) return;
+    note_ = note;
+    update();
 }
 
 }  // namespace zup::app

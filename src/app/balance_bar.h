@@ -20,6 +20,9 @@ class BalanceBar : public QWidget {
                            bool newGroup);
     // "SALDO: " and the balance as the bar shows it now.
     QString balanceText() const { return balanceText_(); }
+    // A line of its own under the balance: the day and balance the account was reconciled to.
+    void setNote(const QString& note);
+    const QString& note() const { return note_; }
 
   protected:
     void paintEvent(QPaintEvent* event) override;
@@ -27,6 +30,7 @@ class BalanceBar : public QWidget {
   private:
     std::function<QString()> balanceText_;
     QString shown_;
+    QString note_;
     bool painting_ = false;  // an error message raised by the balance repaints the bar too
     int nextX_ = 4;
 };

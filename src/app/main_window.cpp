@@ -125,6 +125,16 @@ void MainWindow::createAccountActions() {
          &MainWindow::balanceRequested},
         {&totals_, "&Totali generali", "Mostra e stampa i totali generali del conto",
          QKeySequence("Alt+T"), &MainWindow::totalsRequested},
+        {&interest_,
+         "S&calare e interessi...",
+         "Calcola lo scalare per valuta, gli interessi e l'imposta di bollo di un periodo",
+         {},
+         &MainWindow::interestRequested},
+        {&chart_,
+         "&Grafico del conto...",
+         "Mostra e stampa il saldo per valuta e i movimenti mensili di un periodo",
+         {},
+         &MainWindow::chartRequested},
         {&issuedCheques_,
          "&Assegni emessi",
          "Mostra e stampa l'elenco degli assegni emessi",
@@ -133,6 +143,14 @@ void MainWindow::createAccountActions() {
         {&importMovements_, "&Importa movimenti...",
          "Importa i movimenti dall'estratto conto della banca", QKeySequence("Ctrl+I"),
          &MainWindow::importRequested},
+        {&importRules_,
+         "Re&gole di importazione...",
+         "Elenca, sposta ed elimina le regole del conto per le importazioni",
+         {},
+         &MainWindow::importRulesRequested},
+        {&reconcile_, "Ri&concilia con estratto conto...",
+         "Confronta i movimenti del conto con l'estratto conto della banca", QKeySequence("Ctrl+R"),
+         &MainWindow::reconcileRequested},
     };
     for (const Item& item : items) {
         *item.action = makeAction(this, item.text, item.tip, item.shortcut);
@@ -180,13 +198,15 @@ void MainWindow::createMenus() {
     QMenu* edit = menuBar()->addMenu("&Modifica");
     edit->addActions({newMovement_, editMovement_, deleteMovement_});
     edit->addSeparator();
-    edit->addAction(importMovements_);
+    edit->addActions({importMovements_, importRules_, reconcile_});
     edit->addSeparator();
     edit->addActions({generalData_, parameters_, chequeBooks_});
     QMenu* view = menuBar()->addMenu("V&isualizza");
     view->addAction(search_);
     view->addSeparator();
     view->addActions({balance_, totals_, issuedCheques_});
+    view->addSeparator();
+    view->addActions({interest_, chart_});
     menuBar()->addMenu("Servi&zio")->addAction(categories_);
     windowMenu_ = menuBar()->addMenu("Finestr&a");
     connect(windowMenu_, &QMenu::aboutToShow, this, &MainWindow::updateWindowMenu);
@@ -303,9 +323,9 @@ void MainWindow::updateMenus() {
     closeAccount_->setVisible(accountActive);
     for (QMenu* menu : accountMenus_)
         menu->menuAction()->setVisible(accountActive);
-    for (QAction* action :
-         {newMovement_, editMovement_, deleteMovement_, generalData_, parameters_, chequeBooks_,
-          search_, balance_, totals_, issuedCheques_, importMovements_})
+    for (QAction* action : {newMovement_, editMovement_, deleteMovement_, generalData_, parameters_,
+                            chequeBooks_, search_, balance_, totals_, issuedCheques_,
+                            importMovements_, importRules_, reconcile_, interest_, chart_})
         action->setEnabled(accountActive);
 }
 

@@ -52,8 +52,12 @@ class MainWindow : public QMainWindow {
     void searchRequested(AccountWindow* window);
     void balanceRequested(AccountWindow* window);
     void totalsRequested(AccountWindow* window);
+    void interestRequested(AccountWindow* window);
+    void chartRequested(AccountWindow* window);
     void issuedChequesRequested(AccountWindow* window);
     void importRequested(AccountWindow* window);
+    void importRulesRequested(AccountWindow* window);
+    void reconcileRequested(AccountWindow* window);
 
   protected:
     void closeEvent(QCloseEvent* event) override;
@@ -103,8 +107,12 @@ class MainWindow : public QMainWindow {
     QAction* search_ = nullptr;
     QAction* balance_ = nullptr;
     QAction* totals_ = nullptr;
+    QAction* interest_ = nullptr;
+    QAction* chart_ = nullptr;
     QAction* issuedCheques_ = nullptr;
     QAction* importMovements_ = nullptr;
+    QAction* importRules_ = nullptr;
+    QAction* reconcile_ = nullptr;
     QAction* cascade_ = nullptr;
     QAction* tileVertical_ = nullptr;
     QAction* tileHorizontal_ = nullptr;

@@ -4,15 +4,20 @@
 #include "accounts/general_data.h"
 #include "accounts/parameters.h"
 #include "app/account_window.h"
+#include "app/chart_dialog.h"
 #include "app/main_window.h"
 #include "movements/category_table.h"
 #include "movements/cheque_books.h"
 #include "movements/cheque_register_form.h"
 #include "movements/movement_entry.h"
 #include "reports/balance.h"
+#include "reports/interest_form.h"
 #include "reports/search_form.h"
 #include "reports/totals.h"
 #include "statements/import_dialog.h"
+#include "statements/import_progress_dialog.h"
+#include "statements/reconcile_dialog.h"
+#include "statements/rules_dialog.h"
 #include "support/storage/error_rule.h"
 #include "support/storage/errors.h"
 
@@ -72,9 +77,36 @@ Shell::Shell(MainWindow& window) : window_(window) {
                             [account](bool suspended) { account->setUpdatesEnabled(!suspended); });
         });
     });
+    connect(&window, &MainWindow::interestRequested, this, [this](AccountWindow* account) {
+        run([account] { reports::SCALARE(account->table(), account->basePath(), account); });
+    });
+    connect(&window, &MainWindow::chartRequested, this, [this](AccountWindow* account) {
+        run([&] {
+            ChartDialog dialog(account->table(), account->basePath(), account, &window_);
+            dialog.exec();
+        });
+    });
     connect(&window, &MainWindow::importRequested, this, [this](AccountWindow* account) {
         statements::DialogReview review(account->basePath(), &window_);
-        run([&] { statements::IMPORTA(account->table(), account->basePath(), review); });
+        statements::ImportProgressDialog progress(&window_);
+        run([&] { statements::IMPORTA(account->table(), account->basePath(), review, progress); });
+        account->refreshList();
+        account->refreshBar();
+    });
+    connect(&window, &MainWindow::importRulesRequested, this, [this](AccountWindow* account) {
+        run([&] { statements::REGOLE(account->basePath(), &window_); });
+    });
+    connect(&window, &MainWindow::reconcileRequested, this, [this](AccountWindow* account) {
+        statements::DialogReconcileReview review(&window_, [account] {
+            account->refreshList();
+            account->refreshBar();
+        });
+        statements::DialogReview importReview(account->basePath(), &window_);
+        statements::ImportProgressDialog progress(&window_, "Riconcilia con estratto conto");
+        run([&] {
+            statements::RICONCILIA(account->table(), account->basePath(), review, importReview,
+                                   progress);
+        });
         account->refreshList();
         account->refreshBar();
     });

@@ -43,18 +43,11 @@ struct Arguments {
 std::optional<Arguments> parse(const std::vector<std::string>& arguments, bool withPassword,
                                bool withReplace) {
     Arguments parsed;
-    for (std::size_t i = 0; i < arguments.size(); ++i) {
-        const std::string& a = arguments[i];
-        if (withPassword && a == "--password" && i + 1 < arguments.size())
-            parsed.password = arguments[++i];
-        else if (withReplace && a == "--sostituisci")
-            parsed.replace = true;
-        else if (parsed.file.empty() && !a.starts_with("--"))
-            parsed.file = a;
-        else
-            return std::nullopt;
-    }
-    if (parsed.file.empty()) return std::nullopt;
+    OptionValues options;
+    OptionFlags flags;
+    if (withPassword) options["--password"] = &parsed.password;
+    if (withReplace) flags["--sostituisci"] = &parsed.replace;
+    if (!readArguments(arguments, options, flags, {&parsed.file})) return std::nullopt;
     return parsed;
 }
 

@@ -4,7 +4,10 @@
 #include <optional>
 
 #include "cli/account_commands_cli.h"
+#include "cli/command_arguments.h"
 #include "cli/console_port.h"
+#include "statements/column_mapping.h"
+#include "statements/grid_statement.h"
 #include "statements/statement_error.h"
 #include "statements/statement_file.h"
 #include "statements/statement_import.h"
@@ -16,6 +19,8 @@ namespace zup::cli {
 
 namespace {
 
+using statements::CellGrid;
+using statements::ColumnMapping;
 using statements::ImportPlan;
 using statements::PlannedRow;
 using statements::RowStatus;
@@ -24,30 +29,18 @@ struct ImportArguments {
     std::string file{};
     std::string statement{};
     std::optional<std::string> password{};
+    std::optional<std::string> columns{};
     bool trial = false;
     bool all = false;
 };
 
 std::optional<ImportArguments> parse(const std::vector<std::string>& arguments) {
     ImportArguments parsed;
-    for (std::size_t i = 0; i < arguments.size(); ++i) {
-        const std::string& a = arguments[i];
-        if (a == "--password" && i + 1 < arguments.size() && !parsed.password)
-            parsed.password = arguments[++i];
-        else if (a == "--prova")
-            parsed.trial = true;
-        else if (a == "--tutti")
-            parsed.all = true;
-        else if (a.starts_with("--"))
-            return std::nullopt;
-        else if (parsed.file.empty())
-            parsed.file = a;
-        else if (parsed.statement.empty())
-            parsed.statement = a;
-        else
-            return std::nullopt;
-    }
-    if (parsed.statement.empty()) return std::nullopt;
+    if (!readArguments(arguments,
+                       {{"--password", &parsed.password}, {"--colonne", &parsed.columns}},
+                       {{"--prova", &parsed.trial}, {"--tutti", &parsed.all}},
+                       {&parsed.file, &parsed.statement}))
+        return std::nullopt;
     return parsed;
 }
 
@@ -74,9 +67,46 @@ std::string summary(const ImportPlan& plan, bool trial) {
            std::to_string(countOf(plan, RowStatus::Discarded)) + ".\n";
 }
 
-std::optional<statements::Statement> readStatement(const std::string& file) {
+constexpr const char* kUnknownLayoutHelp =
+    "Il tracciato del file non è noto:;indicare che cosa contiene ogni colonna con --colonne, "
+    "per esempio --colonne data,valuta,descrizione,importo (zup-cli importa --help).";
+
+// The statement of a file no bank layout fits, read by the columns the command names; the
+// mapping is kept in the account for the next files with that header, unless on trial.
+std::optional<statements::Statement> mappedStatement(const CellGrid& grid,
+                                                     const ImportArguments& arguments,
+                                                     const std::string& basePath) {
+    const auto roles = statements::rolesFromWords(*arguments.columns);
+    if (!roles) {
+        support::POPMSG("Colonne non valide: " + *arguments.columns +
+                            ".;Per ogni colonna una di: data, valuta, descrizione, importo, "
+                            "importo-inverso, entrate, uscite, - (da ignorare).",
+                        support::MessageKind::Info);
+        return std::nullopt;
+    }
+    const auto mapping =
+        statements::mappingOf(grid, statements::likelyHeaderRow(grid), std::move(*roles));
+    if (const auto problem = mapping.problem()) {
+        support::POPMSG(*problem, support::MessageKind::Info);
+        return std::nullopt;
+    }
+    if (!arguments.trial && !statements::keepAccountMapping(basePath, mapping)) return std::nullopt;
+    return statements::statementFromGrid(grid, mapping);
+}
+
+// The statement of the file: by a bank layout it fits, by the columns of the command line,
+// by a mapping the account keeps, in that order.
+std::optional<statements::Statement> readStatement(const ImportArguments& arguments,
+                                                   const std::string& basePath) {
     try {
-        return statements::readStatementFile(file);
+        try {
+            const auto mappings = arguments.columns ? std::vector<ColumnMapping>()
+                                                    : statements::accountMappings(basePath);
+            return statements::readStatementFile(arguments.statement, mappings);
+        } catch (const statements::UnknownLayoutError& unknown) {
+            if (!arguments.columns) throw statements::StatementError(kUnknownLayoutHelp);
+            return mappedStatement(unknown.grid(), arguments, basePath);
+        }
     } catch (const statements::StatementError& error) {
         support::POPMSG(error.what(), support::MessageKind::Info);
         return std::nullopt;
@@ -84,11 +114,10 @@ std::optional<statements::Statement> readStatement(const std::string& file) {
 }
 
 bool runImport(const ImportArguments& arguments) {
-    // The statement is read whole before the account is touched.
-    const auto statement = readStatement(arguments.statement);
-    if (!statement) return false;
     const auto account = openAccountFile(arguments.file, arguments.password);
     if (!account) return false;
+    const auto statement = readStatement(arguments, account->basePath());
+    if (!statement) return false;
     auto plan = statements::planImport(account->table(), account->basePath(), *statement);
     if (!plan) return false;
     if (arguments.all) plan->chooseDuplicates();

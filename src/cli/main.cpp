@@ -11,8 +11,10 @@
 #include "cli/cheque_register_command.h"
 #include "cli/console_port.h"
 #include "cli/import_command.h"
+#include "cli/interest_command.h"
 #include "cli/movement_command.h"
 #include "cli/print_balance_command.h"
+#include "cli/reconcile_command.h"
 #include "cli/rule_command.h"
 #include "cli/search_command.h"
 #include "cli/totals_command.h"
@@ -100,6 +102,8 @@ int printCommand(const Arguments& args) {
     if (args[0] == "riepilogo") return zup::cli::printSummaryCommand(rest);
     if (args[0] == "ricerca") return zup::cli::printSearchCommand(rest);
     if (args[0] == "assegni") return zup::cli::printChequeRegisterCommand(rest);
+    if (args[0] == "scalare") return zup::cli::printInterestCommand(rest);
+    if (args[0] == "grafico") return zup::cli::printChartCommand(rest);
     return -1;
 }
 
@@ -135,27 +139,54 @@ const Command kCommands[] = {
      "Stampa il registro degli assegni emessi come lo mostra la finestra \"Assegni emessi\" "
      "(93 colonne, in ordine di data).",
      zup::cli::chequeRegisterCommand},
-    {"importa", "importa FILE ESTRATTO [--prova] [--tutti] [--password P]",
+    {"scalare",
+     "scalare FILE --dal GG/MM/AAAA --al GG/MM/AAAA [--tasso-avere X] [--tasso-dare Y] "
+     "[--password P]",
+     "Stampa lo scalare per valuta del periodo come lo mostra la finestra \"Scalare e "
+     "interessi\": saldi per valuta con giorni e numeri, interessi ai tassi annui indicati (in "
+     "percentuale, con la virgola; 0 se omessi), ritenuta fiscale, giacenza media e imposta di "
+     "bollo.",
+     zup::cli::interestCommand},
+    {"importa", "importa FILE ESTRATTO [--colonne RUOLI] [--prova] [--tutti] [--password P]",
      "Importa i movimenti nuovi di un estratto conto della banca (CSV, XLSX, XLS o tabella HTML "
-     "di Intesa Sanpaolo, UniCredit, BancoPosta, Fineco, N26, Revolut; OFX; camt.053) e stampa "
+     "di Intesa Sanpaolo, UniCredit, BancoPosta, Fineco, BPER Banca, CheBanca!, ING, WeBank, N26, "
+     "Revolut; OFX; camt.053) e stampa "
      "il riepilogo. Le righe già importate, "
      "quelle non contabilizzate e i saldi non vengono mai importati; i probabili doppioni di "
      "movimenti inseriti a mano solo con --tutti. Con --prova non scrive nulla e stampa i "
-     "movimenti che importerebbe come elenco.",
+     "movimenti che importerebbe come elenco. Per un file di cui il programma non conosce le "
+     "colonne, --colonne dice che cosa contiene ognuna, da sinistra, separate da virgole: data "
+     "(contabile), valuta, descrizione, importo (con segno, negativo per le uscite), "
+     "importo-inverso (positivo per le uscite), entrate, uscite, - (da ignorare); per esempio "
+     "--colonne data,-,descrizione,importo. Le righe dei movimenti sono quelle sotto la riga "
+     "dei titoli delle colonne; il conto ricorda le colonne e le usa da sé per i file successivi "
+     "con gli stessi titoli.",
      zup::cli::importCommand},
     {"regola",
      "regola FILE [--contiene TESTO | --uguale TESTO] [--causale NOME] [--entrate | --uscite] "
-     "[--password P]",
+     "[--elimina N | --su N | --giu N] [--password P]",
      "Aggiunge una regola del conto per le importazioni: le righe la cui descrizione contiene "
-     "(o è) il testo, solo entrate o solo uscite se indicato, prendono la causale. Elenca poi le "
-     "regole del conto nell'ordine in cui si applicano; senza testo le elenca soltanto.",
+     "(o è) il testo, solo entrate o solo uscite se indicato, prendono la causale. --elimina "
+     "toglie la regola numero N, --su e --giu la spostano di un posto. Elenca poi le "
+     "regole del conto nell'ordine in cui si applicano; senza altro le elenca soltanto.",
      zup::cli::ruleCommand},
+    {"riconcilia", "riconcilia FILE ESTRATTO [--saldo IMPORTO] [--password P]",
+     "Confronta il conto con un estratto conto della banca (nei formati di \"importa\"): "
+     "stampa i movimenti abbinati (per importazione, numero di assegno, o importo e data entro "
+     "4 giorni), quelli solo nell'estratto conto, quelli del conto solo nel periodo "
+     "dell'estratto, le valute diverse, il saldo della banca, quello del conto all'ultimo giorno "
+     "dell'estratto e la differenza. --saldo indica il saldo finale della banca quando "
+     "l'estratto non lo riporta. Esce con 0 se tutto è abbinato e la differenza è zero, con 1 "
+     "altrimenti, con 2 se il confronto non si può fare.",
+     zup::cli::reconcileCommand},
     {"stampa",
-     "stampa saldo|totali|riepilogo|ricerca|assegni FILE [CRITERI DI RICERCA] --pdf FILE.pdf "
-     "[--password P]",
+     "stampa saldo|totali|riepilogo|ricerca|assegni|scalare|grafico FILE [CRITERI] "
+     "--pdf FILE.pdf [--password P]",
      "Scrive in un file PDF il prospetto del saldo, i totali generali, il riepilogo (uscite per "
      "causale, riepilogo mensile, dettaglio uscite), il risultato di una ricerca (con i criteri "
-     "di \"ricerca\", pagine orizzontali) o il registro degli assegni emessi.",
+     "di \"ricerca\", pagine orizzontali), il registro degli assegni emessi, lo scalare (con "
+     "periodo e tassi di \"scalare\") o il grafico del saldo per valuta e dei movimenti mensili "
+     "(con --dal e --al).",
      printCommand},
     {"valuta", "valuta GG/MM/AAAA GIORNI",
      "Calcola la data valuta spostando la data di GIORNI giorni lavorativi (da -99 a 999).",

@@ -8,8 +8,8 @@
 #include "cli/account_commands_cli.h"
 #include "cli/command_arguments.h"
 #include "cli/console_port.h"
+#include "cli/known_category.h"
 #include "cli/movement_lines.h"
-#include "movements/categories.h"
 #include "movements/movement_entry.h"
 #include "movements/movement_form.h"
 #include "support/forms/field_format.h"
@@ -151,17 +151,6 @@ class FormFillingPort : public ConsolePort {
     const MovementArguments& values_;
     bool filled_ = false;
 };
-
-bool knownCategory(const std::string& name) {
-    const movements::CategoryLists categories = movements::ACAUSALI();
-    if (!categories.complete) return false;
-    for (const movements::Category& c : categories.rows)
-        if (support::trimRight(c.name) == support::trimRight(name)) return true;
-    support::POPMSG(
-        "Causale sconosciuta: " + name + ".;Le causali sono quelle della tabella CAUSALI.DBF.",
-        support::MessageKind::Info);
-    return false;
-}
 
 bool addMovement(const MovementArguments& values) {
     if (!knownCategory(values.category)) return false;

@@ -5,6 +5,7 @@
 #include "movements/movement_form.h"
 #include "movements/notes_history.h"
 #include "movements/value_date.h"
+#include "statements/reconciled_state.h"
 #include "support/clock.h"
 #include "support/forms/field_format.h"
 #include "support/forms/form.h"
@@ -113,6 +114,7 @@ bool MOVIMENTO(support::WorkArea& area, bool newMovement, const std::string& bas
     if (!support::ISREADY(support::driveOf(basePath))) return false;
     Form form(movementForm(newMovement));
     MovementWorking working;
+    support::Date before;
     if (newMovement) {
         if (categories.rows.empty()) {
             support::POPMSG(kNoCategoriesMessage, support::MessageKind::Info);
@@ -122,9 +124,15 @@ bool MOVIMENTO(support::WorkArea& area, bool newMovement, const std::string& bas
     } else {
         if (!area.used() || area.eof()) return false;
         startFromRecord(form, working, area.record());
+        before = area.record().date("DATA");
     }
     MovementPresenter presenter(categories.rows, working, working.moneyOut);
     if (!confirmed(form, presenter, basePath, categories.rows, notes)) return false;
+    // A movement added or changed inside the days reconciled with the bank would leave that
+    // check behind.
+    if (!statements::mayAlterReconciled(basePath, before, form.date(kDateField),
+                                        newMovement ? "l'inserimento" : "la modifica"))
+        return false;
     write(area, newMovement, form, working, categories.rows);
     return true;
 }

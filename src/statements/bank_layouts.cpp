@@ -6,62 +6,71 @@ namespace zup::statements {
 
 namespace {
 
+// Each bank by the captions of its export's header row.
 std::vector<BankLayout> knownLayouts() {
-    std::vector<BankLayout> layouts;
-    BankLayout intesa;
-    intesa.name = "Intesa Sanpaolo";
-    intesa.booking = "Data contabile";
-    intesa.valueDate = "Data valuta";
-    intesa.descriptions = {"Descrizione estesa", "Descrizione"};
-    intesa.credit = "Accrediti";
-    intesa.debit = "Addebiti";
-    layouts.push_back(intesa);
-
-    BankLayout unicredit;
-    unicredit.name = "UniCredit";
-    unicredit.booking = "Data Registrazione";
-    unicredit.valueDate = "Data valuta";
-    unicredit.descriptions = {"Descrizione"};
-    unicredit.amount = "Importo (EUR)";
-    layouts.push_back(unicredit);
-
-    BankLayout bancoPosta;
-    bancoPosta.name = "BancoPosta";
-    bancoPosta.booking = "Data";
-    bancoPosta.valueDate = "Valuta";
-    bancoPosta.descriptions = {"Descrizione operazioni"};
-    bancoPosta.credit = "Accrediti";
-    bancoPosta.debit = "Addebiti";
-    layouts.push_back(bancoPosta);
-
-    BankLayout fineco;
-    fineco.name = "Fineco";
-    fineco.booking = "Data";
-    fineco.descriptions = {"Descrizione Completa", "Descrizione"};
-    fineco.credit = "Entrate";
-    fineco.debit = "Uscite";
-    fineco.state = "Stato";
-    fineco.bookedState = "Contabilizzat";
-    layouts.push_back(fineco);
-
-    BankLayout n26;
-    n26.name = "N26";
-    n26.booking = "Booking Date";
-    n26.valueDate = "Value Date";
-    n26.descriptions = {"Partner Name", "Payment Reference"};
-    n26.amount = "Amount (EUR)";
-    layouts.push_back(n26);
-
-    BankLayout revolut;
-    revolut.name = "Revolut";
-    revolut.booking = "Completed Date";
-    revolut.descriptions = {"Description"};
-    revolut.amount = "Amount";
-    revolut.fee = "Fee";
-    revolut.state = "State";
-    revolut.bookedState = "COMPLETED";
-    layouts.push_back(revolut);
-    return layouts;
+    return {
+        {.name = "Intesa Sanpaolo",
+         .booking = "Data contabile",
+         .valueDate = "Data valuta",
+         .descriptions = {"Descrizione estesa", "Descrizione"},
+         .credit = "Accrediti",
+         .debit = "Addebiti"},
+        {.name = "UniCredit",
+         .booking = "Data Registrazione",
+         .valueDate = "Data valuta",
+         .descriptions = {"Descrizione"},
+         .amount = "Importo (EUR)"},
+        {.name = "BancoPosta",
+         .booking = "Data",
+         .valueDate = "Valuta",
+         .descriptions = {"Descrizione operazioni"},
+         .credit = "Accrediti",
+         .debit = "Addebiti"},
+        {.name = "Fineco",
+         .booking = "Data",
+         .descriptions = {"Descrizione Completa", "Descrizione"},
+         .credit = "Entrate",
+         .debit = "Uscite",
+         .state = "Stato",
+         .bookedState = "Contabilizzat"},
+        {.name = "N26",
+         .booking = "Booking Date",
+         .valueDate = "Value Date",
+         .descriptions = {"Partner Name", "Payment Reference"},
+         .amount = "Amount (EUR)"},
+        // Known from descriptions of their exports rather than from files seen: one of these
+        // banks writing other captions is read through a column mapping the user sets.
+        {.name = "BPER Banca",
+         .booking = "Data operazione",
+         .valueDate = "Data valuta",
+         .descriptions = {"Descrizione"},
+         .amount = "Importo"},
+        {.name = "CheBanca!",
+         .booking = "Data contabile",
+         .valueDate = "Data valuta",
+         .descriptions = {"Tipologia"},
+         .credit = "Entrate",
+         .debit = "Uscite"},
+        {.name = "ING",
+         .booking = "Data contabile",
+         .valueDate = "Data valuta",
+         .descriptions = {"Descrizione operazione", "Causale"},
+         .amount = "Importo"},
+        {.name = "WeBank",
+         .booking = "Data contabile",
+         .valueDate = "Data valuta",
+         .descriptions = {"Causale / Descrizione"},
+         .amount = "Importo",
+         .state = "Stato",
+         .bookedState = "Contabilizzat"},
+        {.name = "Revolut",
+         .booking = "Completed Date",
+         .descriptions = {"Description"},
+         .amount = "Amount",
+         .fee = "Fee",
+         .state = "State",
+         .bookedState = "COMPLETED"},
+    };
 }
 
 }  // namespace

@@ -61,6 +61,19 @@ StatementRow rowOf(const XmlElement& entry, int number) {
     return row;
 }
 
+// The statement's closing booked balance (CLBD), signed by its side.
+std::optional<Amount> closingBalanceOf(const XmlElement& part) {
+    for (const XmlElement& balance : part.children) {
+        if (balance.name != "Bal") continue;
+        if (collapsedBlanks(balance.textAt({"Tp", "CdOrPrtry", "Cd"})) != "CLBD") continue;
+        const auto amount = readAmount(balance.textAt({"Amt"}), DecimalMark::Point);
+        if (!amount) return std::nullopt;
+        const bool debit = collapsedBlanks(balance.textAt({"CdtDbtInd"})) == "DBIT";
+        return debit ? -amount->abs() : amount->abs();
+    }
+    return std::nullopt;
+}
+
 }  // namespace
 
 Statement readCamt(std::string_view bytes) {
@@ -73,6 +86,8 @@ Statement readCamt(std::string_view bytes) {
     int number = 0;
     for (const XmlElement& part : report->children) {
         if (part.name != "Stmt") continue;
+        // Several statements in one file: the last one closes it.
+        if (const auto closing = closingBalanceOf(part)) statement.closingBalance = closing;
         for (const XmlElement& entry : part.children)
             if (entry.name == "Ntry") statement.rows.push_back(rowOf(entry, ++number));
     }

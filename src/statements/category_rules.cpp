@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <unordered_set>
 
 #include "support/text.h"
 #include "support/text_codec.h"
@@ -59,6 +60,18 @@ std::optional<CategoryRule> ruleFrom(const std::string& value) {
     return rule;
 }
 
+std::string ruleKey(int number) {
+    char key[24];
+    std::snprintf(key, sizeof key, "REGOLA%03d", number);
+    return key;
+}
+
+std::string ruleValue(const CategoryRule& rule) {
+    return std::string{signLetter(rule.sign)} +
+           (rule.match == CategoryRule::Match::Equals ? "U" : "C") + ";" +
+           support::utf8ToCp1252(rule.category) + ";" + support::utf8ToCp1252(rule.text);
+}
+
 }  // namespace
 
 bool CategoryRule::applies(std::string_view description, support::Amount amount) const {
@@ -90,13 +103,27 @@ void addRule(support::IniDocument& settings, const CategoryRule& rule) {
     for (const auto& [key, value] : settings.entries(kRuleSection))
         if (support::startsWithIgnoringCase(key, kKeyPrefix))
             last = std::max(last, std::atoi(key.c_str() + kKeyPrefix.size()));
-    char key[24];
-    std::snprintf(key, sizeof key, "REGOLA%03d", last + 1);
-    const std::string value = std::string{signLetter(rule.sign)} +
-                              (rule.match == CategoryRule::Match::Equals ? "U" : "C") + ";" +
-                              support::utf8ToCp1252(rule.category) + ";" +
-                              support::utf8ToCp1252(rule.text);
-    settings.set(kRuleSection, key, value);
+    settings.set(kRuleSection, ruleKey(last + 1), ruleValue(rule));
+}
+
+void setRules(support::IniDocument& settings, const std::vector<CategoryRule>& rules) {
+    std::unordered_set<std::string> old;
+    for (const auto& [key, value] : settings.entries(kRuleSection))
+        if (support::startsWithIgnoringCase(key, kKeyPrefix)) old.insert(support::upperAscii(key));
+    settings.removeKeys(kRuleSection, old);
+    std::vector<std::pair<std::string, std::string>> entries;
+    for (std::size_t i = 0; i < rules.size(); ++i)
+        entries.emplace_back(ruleKey(static_cast<int>(i) + 1), ruleValue(rules[i]));
+    settings.addNew(kRuleSection, entries);
+}
+
+std::string ruleText(const CategoryRule& rule) {
+    const char* sign = rule.sign == CategoryRule::Sign::In    ? "entrate"
+                       : rule.sign == CategoryRule::Sign::Out ? "uscite"
+                                                              : "entrate e uscite";
+    const char* match = rule.match == CategoryRule::Match::Equals ? "uguale a" : "contiene";
+    return std::string(sign) + ", descrizione " + match + " \"" + rule.text +
+           "\": " + rule.category;
 }
 
 std::optional<std::string> ruleCategory(const std::vector<CategoryRule>& rules,

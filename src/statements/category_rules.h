@@ -29,6 +29,11 @@ struct CategoryRule {
 std::vector<CategoryRule> rulesFrom(const support::IniDocument& settings);
 // Adds a rule after the others.
 void addRule(support::IniDocument& settings, const CategoryRule& rule);
+// Puts these rules in place of the account's, in this order.
+void setRules(support::IniDocument& settings, const std::vector<CategoryRule>& rules);
+
+// A rule in the user's words: "uscite, descrizione contiene "affitto": Bonifico in uscita".
+std::string ruleText(const CategoryRule& rule);
 
 // The category of the first rule that applies, if any.
 std::optional<std::string> ruleCategory(const std::vector<CategoryRule>& rules,

@@ -1,5 +1,6 @@
 #include "statements/grid_statement.h"
 
+#include <algorithm>
 #include <optional>
 
 #include "statements/cell_values.h"
@@ -9,9 +10,6 @@
 namespace zup::statements {
 
 namespace {
-
-// Rows searched for a header: the account information banks put above it is short.
-constexpr std::size_t kHeaderSearchRows = 100;
 
 constexpr int kNoColumn = -1;
 
@@ -93,6 +91,7 @@ bool isBalanceRow(const CellRow& row) {
 struct CellStyle {
     DateOrder dates = DateOrder::DayFirst;
     DecimalMark figures = DecimalMark::Comma;
+    bool reversed = false;  // a single amount column is positive for money out
 };
 
 CellStyle styleOf(const CellGrid& grid, std::size_t headerRow, const Columns& columns) {
@@ -134,6 +133,21 @@ class RowReader {
         if (!amount) return unreadable(row, "importo", figureText(cells));
         row.amount = *amount;
         return row;
+    }
+
+    const std::string& name() const { return layout_.name; }
+
+    // The figure of a balance row: signed as written in a single amount column or in the credit
+    // one; a debit column's figure is money owed, whatever its sign.
+    std::optional<Amount> balanceOf(const CellRow& cells) const {
+        if (columns_.amount != kNoColumn)
+            return cellAt(cells, columns_.amount).empty() ? std::nullopt
+                                                          : figure(cells, columns_.amount);
+        if (!cellAt(cells, columns_.credit).empty()) return figure(cells, columns_.credit);
+        if (cellAt(cells, columns_.debit).empty()) return std::nullopt;
+        const auto debit = figure(cells, columns_.debit);
+        if (!debit) return std::nullopt;
+        return -debit->abs();
     }
 
   private:
@@ -185,6 +199,7 @@ class RowReader {
         if (columns_.amount != kNoColumn) {
             if (cellAt(cells, columns_.amount).empty()) return std::nullopt;
             amount = figure(cells, columns_.amount);
+            if (amount && style_.reversed) amount = -*amount;
         } else {
             const auto credit = figure(cells, columns_.credit);
             const auto debit = figure(cells, columns_.debit);
@@ -213,27 +228,94 @@ std::optional<bool> sectionTitle(const CellRow& row) {
     return std::nullopt;
 }
 
+// "Saldo finale", "Saldo contabile finale": the balance the statement closes with.
+bool isClosingRow(const CellRow& row) {
+    for (const std::string& cell : row) {
+        const std::string_view text = support::trimmed(cell);
+        if (isBalanceText(text) && containsIgnoringCase(text, "finale")) return true;
+    }
+    return false;
+}
+
+// The rows under the header row, read by `reader`: blank rows and repeated header rows are
+// left out, as are title rows (one cell), which switch to the pending rows at a title naming
+// the operations "non contabilizzate" and back at one naming them "contabilizzate".
+template <typename IsHeader>
+Statement rowsUnder(const CellGrid& grid, std::size_t headerRow, const RowReader& reader,
+                    int bookingColumn, IsHeader isHeader) {
+    Statement statement;
+    statement.layout = reader.name();
+    bool pendingSection = false;
+    for (std::size_t r = headerRow + 1; r < grid.size(); ++r) {
+        const CellRow& cells = grid[r];
+        const std::size_t filled = filledCells(cells);
+        if (filled == 0 || isHeader(cells)) continue;
+        if (filled == 1 && !readDate(cellAt(cells, bookingColumn), DateOrder::DayFirst)) {
+            if (const auto pending = sectionTitle(cells)) pendingSection = *pending;
+            continue;
+        }
+        StatementRow row = reader.read(cells, pendingSection);
+        if (row.kind == RowKind::Balance && !pendingSection && isClosingRow(cells))
+            statement.closingBalance = reader.balanceOf(cells);
+        row.line = static_cast<int>(r) + 1;
+        statement.rows.push_back(std::move(row));
+    }
+    return statement;
+}
+
+Columns columnsOf(const ColumnMapping& mapping) {
+    Columns columns;
+    for (std::size_t c = 0; c < mapping.roles.size(); ++c) {
+        const int column = static_cast<int>(c);
+        switch (mapping.roles[c]) {
+            case ColumnRole::Booking:
+                columns.booking = column;
+                break;
+            case ColumnRole::ValueDate:
+                columns.valueDate = column;
+                break;
+            case ColumnRole::Description:
+                columns.descriptions.push_back(column);
+                break;
+            case ColumnRole::Amount:
+            case ColumnRole::AmountReversed:
+                columns.amount = column;
+                break;
+            case ColumnRole::Credit:
+                columns.credit = column;
+                break;
+            case ColumnRole::Debit:
+                columns.debit = column;
+                break;
+            case ColumnRole::Ignored:
+            default:
+                break;
+        }
+    }
+    return columns;
+}
+
 }  // namespace
 
 Statement statementFromGrid(const CellGrid& grid, const BankLayout& layout, std::size_t headerRow) {
     const Columns columns = columnsOf(grid[headerRow], layout);
     const RowReader reader(layout, columns, styleOf(grid, headerRow, columns));
-    Statement statement;
-    statement.layout = layout.name;
-    bool pendingSection = false;
-    for (std::size_t r = headerRow + 1; r < grid.size(); ++r) {
-        const CellRow& cells = grid[r];
-        const std::size_t filled = filledCells(cells);
-        if (filled == 0 || fits(cells, layout)) continue;
-        if (filled == 1 && !readDate(cellAt(cells, columns.booking), DateOrder::DayFirst)) {
-            if (const auto pending = sectionTitle(cells)) pendingSection = *pending;
-            continue;
-        }
-        StatementRow row = reader.read(cells, pendingSection);
-        row.line = static_cast<int>(r) + 1;
-        statement.rows.push_back(std::move(row));
-    }
-    return statement;
+    return rowsUnder(grid, headerRow, reader, columns.booking,
+                     [&](const CellRow& cells) { return fits(cells, layout); });
+}
+
+Statement statementFromGrid(const CellGrid& grid, const ColumnMapping& mapping) {
+    const auto headerRow = headerRowOf(grid, mapping);
+    if (!headerRow) throw StatementError(kUnknownLayoutMessage);
+    const std::string header = headerKey(grid[*headerRow]);
+    static const BankLayout layout{.name = kMappedLayoutName};
+    const Columns columns = columnsOf(mapping);
+    const bool reversed = std::find(mapping.roles.begin(), mapping.roles.end(),
+                                    ColumnRole::AmountReversed) != mapping.roles.end();
+    const CellStyle style{mapping.dates, mapping.figures, reversed};
+    const RowReader reader(layout, columns, style);
+    return rowsUnder(grid, *headerRow, reader, columns.booking,
+                     [&](const CellRow& cells) { return headerKey(cells) == header; });
 }
 
 Statement statementFromGrid(const CellGrid& grid) {
@@ -246,10 +328,7 @@ Statement statementFromGrid(const CellGrid& grid) {
             bestRow = r;
         }
     }
-    if (!best)
-        throw StatementError(
-            "Il file non è un estratto conto riconosciuto:;non contiene le colonne di nessuna "
-            "banca nota.");
+    if (!best) throw StatementError(kUnknownLayoutMessage);
     return statementFromGrid(grid, *best, bestRow);
 }
 

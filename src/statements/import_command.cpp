@@ -1,6 +1,7 @@
 #include "statements/import_command.h"
 
 #include "reports/balance.h"
+#include "statements/grid_statement.h"
 #include "statements/statement_error.h"
 #include "statements/statement_file.h"
 #include "statements/statement_import.h"
@@ -15,9 +16,58 @@ namespace zup::statements {
 
 namespace {
 
-support::FileDialogRequest statementDialog() {
+// The statement of a file no layout or mapping fits, by the columns the user sets; nothing when
+// the user gives up or the mapping could not be kept.
+std::optional<Statement> mappedStatement(const std::string& basePath, const CellGrid& grid,
+                                         ImportReview& review) {
+    const auto mapping = review.mapColumns(grid);
+    if (!mapping || !keepAccountMapping(basePath, *mapping)) return std::nullopt;
+    return statementFromGrid(grid, *mapping);
+}
+
+std::optional<ImportPlan> planned(support::WorkArea& area, const std::string& basePath,
+                                  const std::string& file, ImportReview& review,
+                                  ImportProgress& progress) {
+    const Finishing finishing(progress);
+    const auto statement = readAccountStatement(basePath, file, review, progress);
+    if (!statement) return std::nullopt;
+    try {
+        return planImport(area, basePath, *statement, &progress);
+    } catch (const ImportCancelled&) {
+        return std::nullopt;
+    } catch (const StatementError& error) {
+        progress.finish();
+        support::POPMSG(error.what(), support::MessageKind::Info);
+        return std::nullopt;
+    }
+}
+
+}  // namespace
+
+std::optional<Statement> readAccountStatement(const std::string& basePath, const std::string& file,
+                                              ImportReview& review, ImportProgress& progress) {
+    try {
+        std::optional<CellGrid> unknown;
+        try {
+            return readStatementFile(file, accountMappings(basePath), &progress);
+        } catch (const UnknownLayoutError& error) {
+            unknown = error.grid();
+        }
+        progress.finish();
+        return mappedStatement(basePath, *unknown, review);
+    } catch (const ImportCancelled&) {
+        progress.finish();
+        return std::nullopt;
+    } catch (const StatementError& error) {
+        progress.finish();
+        support::POPMSG(error.what(), support::MessageKind::Info);
+        return std::nullopt;
+    }
+}
+
+support::FileDialogRequest statementDialog(const char* title) {
     support::FileDialogRequest request;
-    request.title = "Importa movimenti";
+    request.title = title;
     request.filters = {{"Estratti conto (*.csv *.txt *.xlsx *.xls *.htm *.html *.ofx *.qfx *.xml)",
                         "*.csv *.txt *.xlsx *.xls *.htm *.html *.ofx *.qfx *.xml"},
                        {"Tutti i file (*.*)", "*"}};
@@ -25,44 +75,19 @@ support::FileDialogRequest statementDialog() {
     return request;
 }
 
-// The wait window while the statement is read and planned; gone whichever way that ends.
-class Waiting {
-  public:
-    explicit Waiting(const char* text) { support::POPMSG(std::string_view(text)); }
-    ~Waiting() { support::POPMSG(std::nullopt); }
-    Waiting(const Waiting&) = delete;
-    Waiting& operator=(const Waiting&) = delete;
-};
-
-std::optional<ImportPlan> planned(support::WorkArea& area, const std::string& basePath,
-                                  const std::string& file) {
-    std::string failure;
-    {
-        const Waiting waiting(kReadingMessage);
-        try {
-            return planImport(area, basePath, readStatementFile(file));
-        } catch (const StatementError& error) {
-            failure = error.what();
-        }
-    }
-    support::POPMSG(failure, support::MessageKind::Info);
-    return std::nullopt;
-}
-
-}  // namespace
-
-bool IMPORTA(support::WorkArea& area, const std::string& basePath, ImportReview& review) {
+bool IMPORTA(support::WorkArea& area, const std::string& basePath, ImportReview& review,
+             ImportProgress& progress) {
     if (!support::ISREADY(support::driveOf(basePath))) return false;
-    const auto file = support::userPort().askOpenFileName(statementDialog());
+    const auto file = support::userPort().askOpenFileName(statementDialog("Importa movimenti"));
     if (!file) return false;
-    auto plan = planned(area, basePath, *file);
+    auto plan = planned(area, basePath, *file, review, progress);
     if (!plan) return false;
     const auto balance = reports::computeBalance(area, basePath);
     if (!balance) return false;
     if (support::valueDateBalance()) plan->countReachedOnly(support::today());
     if (!review.confirm(*plan, *balance) || plan->chosenCount() == 0) return false;
-    const Waiting waiting(kWritingMessage);
-    return writeImport(area, basePath, *plan);
+    const Finishing finishing(progress);
+    return writeImport(area, basePath, *plan, &progress);
 }
 
 }  // namespace zup::statements

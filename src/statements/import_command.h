@@ -1,9 +1,15 @@
 #pragma once
 
+#include <optional>
 #include <string>
 
+#include "statements/cell_grid.h"
+#include "statements/column_mapping.h"
 #include "statements/import_plan.h"
+#include "statements/import_progress.h"
+#include "statements/statement_row.h"
 #include "support/storage/work_area.h"
+#include "support/user_port.h"
 
 namespace zup::statements {
 
@@ -14,14 +20,27 @@ class ImportReview {
   public:
     virtual ~ImportReview() = default;
     virtual bool confirm(ImportPlan& plan, Amount balanceBefore) = 0;
+    // What the columns of a sheet no bank layout fits hold, as the user says; nothing when the
+    // user gives up.
+    virtual std::optional<ColumnMapping> mapColumns(const CellGrid& grid) = 0;
 };
 
-// "Importa movimenti...": asks for a statement file, reads it, plans its rows against the
-// account open in `area`, lets the user review them and writes the chosen ones under one lock
-// and one commit. True when movements were written.
-bool IMPORTA(support::WorkArea& area, const std::string& basePath, ImportReview& review);
+// "Importa movimenti...": asks for a statement file, reads it as `readAccountStatement` does,
+// plans its rows against the account open in `area`, lets the user review them and writes the
+// chosen ones under one lock and one commit. `progress` shows how far the reading and the writing
+// have got; the user stopping it writes nothing. True when movements were written.
+bool IMPORTA(support::WorkArea& area, const std::string& basePath, ImportReview& review,
+             ImportProgress& progress);
 
-inline constexpr const char* kReadingMessage = "Lettura dell'estratto conto in corso.";
-inline constexpr const char* kWritingMessage = "Importazione dei movimenti in corso.";
+// The statement in `file`, read for the account at `basePath`: by a bank layout, else by a
+// mapping the account keeps, else by the columns the user sets through `review`, the mapping then
+// kept in the account. `progress` is told how far the reading has got and is left open for the
+// work that follows, unless the reading fails. Nothing when the user stopped it or gave up, or,
+// after the user has been told why, when the file cannot be read.
+std::optional<Statement> readAccountStatement(const std::string& basePath, const std::string& file,
+                                              ImportReview& review, ImportProgress& progress);
+
+// The file dialog that asks for a bank statement, with its title.
+support::FileDialogRequest statementDialog(const char* title);
 
 }  // namespace zup::statements

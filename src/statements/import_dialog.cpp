@@ -12,6 +12,7 @@
 #include <QVBoxLayout>
 #include <algorithm>
 
+#include "statements/column_mapping_dialog.h"
 #include "statements/statement_import.h"
 #include "support/number_format.h"
 #include "support/text.h"
@@ -235,6 +236,12 @@ bool DialogReview::confirm(ImportPlan& plan, support::Amount balanceBefore) {
         plan, balanceBefore,
         [this](const CategoryRule& rule) { return addAccountRule(basePath_, rule); }, parent_);
     return dialog.exec() == QDialog::Accepted;
+}
+
+std::optional<ColumnMapping> DialogReview::mapColumns(const CellGrid& grid) {
+    ColumnMappingDialog dialog(grid, parent_);
+    if (dialog.exec() != QDialog::Accepted) return std::nullopt;
+    return dialog.mapping();
 }
 
 }  // namespace zup::statements

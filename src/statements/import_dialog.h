@@ -67,6 +67,7 @@ class DialogReview : public ImportReview {
     DialogReview(std::string basePath, QWidget* parent)
         : basePath_(std::move(basePath)), parent_(parent) {}
     bool confirm(ImportPlan& plan, support::Amount balanceBefore) override;
+    std::optional<ColumnMapping> mapColumns(const CellGrid& grid) override;
 
   private:
     std::string basePath_;

@@ -78,6 +78,7 @@ Statement readOfx(std::string_view bytes) {
     statement.layout = "OFX";
     std::optional<Fields> transaction;
     bool sawOfx = false;
+    bool ledgerBalance = false;
     int number = 0;
     for (std::size_t at = text.find('<'); at != std::string::npos;) {
         const auto close = text.find('>', at);
@@ -91,6 +92,11 @@ Statement readOfx(std::string_view bytes) {
         const bool end = tag.starts_with("/");
         const std::string name = upper(end ? tag.substr(1) : tag);
         if (name == "OFX") sawOfx = true;
+        if (name == "LEDGERBAL") ledgerBalance = !end;
+        if (ledgerBalance && !end && name == "BALAMT") {
+            const std::string figure = collapsedBlanks(content);
+            statement.closingBalance = readAmount(figure, decimalMarkOf({figure}));
+        }
         if (name == "STMTTRN") {
             if (end && transaction) statement.rows.push_back(rowOf(*transaction, ++number));
             transaction = end ? std::nullopt : std::optional<Fields>(Fields());

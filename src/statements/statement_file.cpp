@@ -10,6 +10,7 @@
 #include "statements/csv_reader.h"
 #include "statements/grid_statement.h"
 #include "statements/html_table_reader.h"
+#include "statements/import_progress.h"
 #include "statements/ofx_reader.h"
 #include "statements/statement_error.h"
 #include "statements/xls_reader.h"
@@ -36,7 +37,7 @@ std::string_view withoutLeadingBlanks(std::string_view bytes) {
     return first == std::string_view::npos ? std::string_view() : bytes.substr(first);
 }
 
-std::string readWhole(const std::string& path) {
+std::string readWhole(const std::string& path, ImportProgress* progress) {
     const int fd = support::openRegularFile(path, O_RDONLY);
     if (fd < 0) throw StatementError("Impossibile leggere il file " + path + ".");
     struct stat status {};
@@ -45,6 +46,7 @@ std::string readWhole(const std::string& path) {
         ::close(fd);
         throw StatementError("Il file " + path + " è troppo grande per un estratto conto.");
     }
+    if (progress) progress->stage(kReadingMessage, static_cast<std::size_t>(status.st_size));
     char buffer[65536];
     for (;;) {
         const ssize_t n = ::read(fd, buffer, sizeof buffer);
@@ -55,6 +57,12 @@ std::string readWhole(const std::string& path) {
         }
         if (n == 0) break;
         bytes.append(buffer, static_cast<std::size_t>(n));
+        try {
+            advance(progress, bytes.size());
+        } catch (const ImportCancelled&) {
+            ::close(fd);
+            throw;
+        }
         if (static_cast<off_t>(bytes.size()) > kLargestFile) {
             ::close(fd);
             throw StatementError("Il file " + path + " è troppo grande per un estratto conto.");
@@ -64,21 +72,36 @@ std::string readWhole(const std::string& path) {
     return bytes;
 }
 
-// The first sheet that holds a known statement.
-Statement sheetsStatement(const std::vector<std::pair<std::string, CellGrid>>& sheets) {
-    for (const auto& [name, grid] : sheets) {
+// The statement of the first sheet a bank layout fits, else of the first one a mapping fits.
+Statement gridsStatement(const std::vector<CellGrid>& grids,
+                         const std::vector<ColumnMapping>& mappings) {
+    for (const CellGrid& grid : grids) {
         try {
             return statementFromGrid(grid);
         } catch (const StatementError&) {
             // Account details or a chart: the rows may be on a later sheet.
         }
     }
-    return statementFromGrid(CellGrid());
+    for (const CellGrid& grid : grids)
+        for (const ColumnMapping& mapping : mappings)
+            if (headerRowOf(grid, mapping)) return statementFromGrid(grid, mapping);
+    for (const CellGrid& grid : grids)
+        for (const CellRow& row : grid)
+            for (const std::string& cell : row)
+                if (!support::trimmed(cell).empty()) throw UnknownLayoutError(grid);
+    throw StatementError(kUnknownLayoutMessage);
 }
 
-Statement csvStatement(std::string_view bytes) {
+std::vector<CellGrid> gridsOf(std::vector<std::pair<std::string, CellGrid>> sheets) {
+    std::vector<CellGrid> grids;
+    for (auto& [name, grid] : sheets)
+        grids.push_back(std::move(grid));
+    return grids;
+}
+
+std::vector<CellGrid> csvGrids(std::string_view bytes) {
     const std::string text = decodedText(bytes);
-    return statementFromGrid(readCsv(text, csvDelimiter(text)));
+    return {readCsv(text, csvDelimiter(text))};
 }
 
 }  // namespace
@@ -98,29 +121,34 @@ FileFormat detectFormat(std::string_view bytes) {
     return FileFormat::Csv;
 }
 
-Statement readStatement(std::string_view bytes) {
+UnknownLayoutError::UnknownLayoutError(CellGrid grid)
+    : StatementError(kUnknownLayoutMessage), grid_(std::move(grid)) {}
+
+Statement readStatement(std::string_view bytes, const std::vector<ColumnMapping>& mappings) {
     switch (detectFormat(bytes)) {
         case FileFormat::Html:
-            return statementFromGrid(readHtmlTables(decodedText(bytes)));
+            return gridsStatement({readHtmlTables(decodedText(bytes))}, mappings);
         case FileFormat::Ofx:
             return readOfx(bytes);
         case FileFormat::Camt:
             return readCamt(bytes);
         case FileFormat::Xlsx:
-            return sheetsStatement(readXlsxSheets(bytes));
+            return gridsStatement(gridsOf(readXlsxSheets(bytes)), mappings);
         case FileFormat::Xls:
             throw StatementError("Un file XLS si legge solo dal disco.");
         case FileFormat::Csv:
         default:
-            return csvStatement(bytes);
+            return gridsStatement(csvGrids(bytes), mappings);
     }
 }
 
-Statement readStatementFile(const std::string& path) {
-    const std::string bytes = readWhole(path);
+Statement readStatementFile(const std::string& path, const std::vector<ColumnMapping>& mappings,
+                            ImportProgress* progress) {
+    const std::string bytes = readWhole(path, progress);
     if (bytes.empty()) throw StatementError("Il file " + path + " è vuoto.");
-    if (detectFormat(bytes) == FileFormat::Xls) return sheetsStatement(readXlsSheets(path));
-    return readStatement(bytes);
+    if (detectFormat(bytes) == FileFormat::Xls)
+        return gridsStatement(gridsOf(readXlsSheets(path)), mappings);
+    return readStatement(bytes, mappings);
 }
 
 }  // namespace zup::statements

@@ -2,10 +2,10 @@
 
 #include <unordered_set>
 
-#include "accounts/account_settings_io.h"
 #include "accounts/base_path.h"
 #include "movements/categories.h"
 #include "movements/movement_entry.h"
+#include "statements/settings_document.h"
 #include "support/message_service.h"
 #include "support/storage/drive_checks.h"
 #include "support/storage/error_rule.h"
@@ -20,18 +20,9 @@ namespace {
 constexpr std::uint64_t kRecordBytes = 104;
 constexpr std::uint64_t kFreeMargin = 8192;
 
-// The settings file as a document, after the one check that it can be read (which tells the
-// user and abandons the command when it cannot).
-support::IniDocument settingsDocument(const std::string& basePath) {
-    accounts::readAccountSettings(basePath);
-    const std::string file = accounts::settingsFile(basePath);
-    const auto document = support::readIniFile(file);
-    if (!document) {
-        support::DEFERROR(support::osError(EIO, file, "read", support::kGenRead).info());
-        throw support::AbortSignal();
-    }
-    return *document;
-}
+// How often the progress is told and asked whether the user has stopped.
+constexpr std::uint32_t kRecordsPerStep = 65536;
+constexpr std::size_t kRowsPerStep = 256;
 
 // The days the statement's booked rows span, with room for the duplicate test.
 std::pair<Date, Date> daysOf(const Statement& statement) {
@@ -61,24 +52,77 @@ bool driveFit(const std::string& basePath, std::size_t records) {
            !support::ISFULL(drive, kFreeMargin + kRecordBytes * records);
 }
 
-void writeSettings(const std::string& basePath, const support::IniDocument& settings) {
-    const std::string file = accounts::settingsFile(basePath);
-    if (const int failure = support::writeIniFile(file, settings); failure != 0) {
-        support::DEFERROR(support::osError(failure, file, "write", support::kGenWrite).info());
-        throw support::AbortSignal();
+// Whether the movements of an import left pending are in the table: the records after those it
+// had then, in the order they were written.
+bool pendingWritten(const support::WorkArea& area, const ImportMemory::Pending& pending) {
+    const std::uint32_t count = static_cast<std::uint32_t>(pending.movements.size());
+    if (area.lastRec() < pending.recordsBefore + count) return false;
+    const int dateField = area.fieldIndex("DATA");
+    const int amountField = area.fieldIndex("IMPORTO");
+    for (std::uint32_t i = 0; i < count; ++i) {
+        const support::RecordView record = area.recordAt(pending.recordsBefore + 1 + i);
+        const auto& [date, amount] = pending.movements[i];
+        if (record.date(dateField) != date || record.amount(amountField) != amount) return false;
     }
+    return true;
 }
 
-void remember(const std::string& basePath, const ImportPlan& plan) {
-    support::IniDocument settings = settingsDocument(basePath);
-    ImportMemory memory = ImportMemory::from(settings);
-    for (const PlannedRow& planned : plan.rows())
-        if (planned.chosen) memory.remember(planned.key, planned.date, planned.amount);
-    memory.addTo(settings);
-    writeSettings(basePath, settings);
+// Appends the chosen rows, the orders held. False when the user stopped or a write failed: what
+// was appended is then dropped, as the next commit would count it.
+bool appendChosen(support::WorkArea& area, const ImportPlan& plan, ImportProgress* progress) {
+    // The date order takes the new movements in one merge rather than one insertion each.
+    area.holdOrders();
+    bool stopped = false;
+    const bool appended = support::underErrorRule([&] {
+        std::size_t done = 0;
+        for (const PlannedRow& planned : plan.rows()) {
+            if (!planned.chosen) continue;
+            if (progress && done % kRowsPerStep == 0 && !progress->reached(done)) {
+                stopped = true;
+                return;
+            }
+            store(area, planned);
+            ++done;
+        }
+    });
+    if (appended && !stopped) return true;
+    support::underErrorRule([&] { area.dropAppended(); });
+    return false;
+}
+
+// Commits what was appended; all or nothing.
+bool commitAppended(support::WorkArea& area) {
+    const bool committed = support::underErrorRule([&] {
+        area.releaseOrders();
+        area.commit();
+    });
+    if (!committed) support::underErrorRule([&] { area.dropAppended(); });
+    return committed;
+}
+
+// The account's rules after `change`, written when it changed them.
+template <typename Change>
+std::optional<std::vector<CategoryRule>> changeRules(const std::string& basePath, Change change) {
+    std::optional<std::vector<CategoryRule>> rules;
+    support::guarded([&] {
+        support::IniDocument settings = settingsDocument(basePath);
+        std::vector<CategoryRule> changed = rulesFrom(settings);
+        if (change(changed)) {
+            setRules(settings, changed);
+            writeSettings(basePath, settings);
+        }
+        rules = std::move(changed);
+    });
+    return rules;
 }
 
 }  // namespace
+
+ImportMemory settledMemory(const support::IniDocument& settings, const support::WorkArea& area) {
+    ImportMemory memory = ImportMemory::from(settings);
+    if (memory.pending()) memory.settle(pendingWritten(area, *memory.pending()));
+    return memory;
+}
 
 bool addAccountRule(const std::string& basePath, const CategoryRule& rule) {
     return support::guarded([&] {
@@ -88,7 +132,45 @@ bool addAccountRule(const std::string& basePath, const CategoryRule& rule) {
     });
 }
 
-MovementsByDay movementsByDay(const support::WorkArea& area, const Statement& statement) {
+std::optional<std::vector<CategoryRule>> accountRules(const std::string& basePath) {
+    std::optional<std::vector<CategoryRule>> rules;
+    support::guarded([&] { rules = rulesFrom(settingsDocument(basePath)); });
+    return rules;
+}
+
+std::optional<std::vector<CategoryRule>> deleteAccountRule(const std::string& basePath,
+                                                           std::size_t index) {
+    return changeRules(basePath, [index](std::vector<CategoryRule>& rules) {
+        if (index >= rules.size()) return false;
+        rules.erase(rules.begin() + static_cast<std::ptrdiff_t>(index));
+        return true;
+    });
+}
+
+std::optional<std::vector<CategoryRule>> moveAccountRule(const std::string& basePath,
+                                                         std::size_t index, int by) {
+    return changeRules(basePath, [index, by](std::vector<CategoryRule>& rules) {
+        const auto to = static_cast<std::size_t>(static_cast<std::ptrdiff_t>(index) + by);
+        if (index >= rules.size() || to >= rules.size()) return false;
+        std::swap(rules[index], rules[to]);
+        return true;
+    });
+}
+
+std::vector<ColumnMapping> accountMappings(const std::string& basePath) {
+    return mappingsFrom(settingsDocument(basePath));
+}
+
+bool keepAccountMapping(const std::string& basePath, const ColumnMapping& mapping) {
+    return support::guarded([&] {
+        support::IniDocument settings = settingsDocument(basePath);
+        keepMapping(settings, mapping);
+        writeSettings(basePath, settings);
+    });
+}
+
+MovementsByDay movementsByDay(const support::WorkArea& area, const Statement& statement,
+                              ImportProgress* progress) {
     MovementsByDay movements;
     const auto [first, last] = daysOf(statement);
     if (first.isEmpty()) return movements;
@@ -99,8 +181,10 @@ MovementsByDay movementsByDay(const support::WorkArea& area, const Statement& st
     const int amountField = area.fieldIndex("IMPORTO");
     const std::string from = first.toStorage(), to = last.toStorage();
     const std::uint32_t count = area.lastRec();
+    if (progress) progress->stage(kCheckingMessage, count);
     // Stored dates compare as text: only the rows in the span are decoded.
     for (std::uint32_t recno = 1; recno <= count; ++recno) {
+        if (recno % kRecordsPerStep == 0) advance(progress, recno);
         const support::RecordView record = area.recordAt(recno);
         if (record.deleted()) continue;
         const std::string_view stored = record.text(dateField);
@@ -112,7 +196,7 @@ MovementsByDay movementsByDay(const support::WorkArea& area, const Statement& st
 }
 
 std::optional<ImportPlan> planImport(support::WorkArea& area, const std::string& basePath,
-                                     const Statement& statement) {
+                                     const Statement& statement, ImportProgress* progress) {
     movements::CategoryLists categories = movements::ACAUSALI();
     if (!categories.complete) return std::nullopt;
     if (categories.rows.empty()) {
@@ -121,28 +205,43 @@ std::optional<ImportPlan> planImport(support::WorkArea& area, const std::string&
     }
     const support::IniDocument settings = settingsDocument(basePath);
     return ImportPlan(statement, std::move(categories.rows), rulesFrom(settings),
-                      ImportMemory::from(settings), movementsByDay(area, statement));
+                      settledMemory(settings, area), movementsByDay(area, statement, progress));
 }
 
-bool writeImport(support::WorkArea& area, const std::string& basePath, const ImportPlan& plan) {
+bool writeImport(support::WorkArea& area, const std::string& basePath, const ImportPlan& plan,
+                 ImportProgress* progress) {
     const std::size_t count = plan.chosenCount();
     if (count == 0) return true;
     if (!driveFit(basePath, count)) return false;
+    support::IniDocument settings = settingsDocument(basePath);
+    if (progress) progress->stage(kWritingMessage, count);
     support::DBLOCK(area, false);
-    // The date order takes the new movements in one merge rather than one insertion each.
-    area.holdOrders();
-    const bool written = support::underErrorRule([&] {
+    bool remembered = false, written = false;
+    try {
+        ImportMemory memory = settledMemory(settings, area);
+        const std::uint32_t records = area.lastRec();
         for (const PlannedRow& planned : plan.rows())
-            if (planned.chosen) store(area, planned);
-        area.releaseOrders();
-        area.commit();
-    });
-    // All or nothing: what a failure left appended would be counted by the next commit.
-    if (!written) support::underErrorRule([&] { area.dropAppended(); });
+            if (planned.chosen) memory.remember(planned.key, planned.date, planned.amount);
+        if (appendChosen(area, plan, progress)) {
+            // Remembered before the commit: the records the table had tell, after a crash,
+            // whether the movements reached it.
+            memory.addPendingTo(settings, records);
+            writeSettings(basePath, settings);
+            remembered = true;
+            written = commitAppended(area);
+            if (written)
+                confirmImport(settings);
+            else
+                memory.withdrawFrom(settings);
+        }
+    } catch (const support::AbortSignal&) {
+        support::underErrorRule([&] { area.dropAppended(); });
+        area.unlock();
+        throw;
+    }
     area.unlock();
-    if (!written) return false;
-    remember(basePath, plan);
-    return true;
+    if (remembered) writeSettings(basePath, settings);
+    return written;
 }
 
 }  // namespace zup::statements

@@ -3,7 +3,10 @@
 #include <optional>
 #include <string>
 
+#include "statements/column_mapping.h"
+#include "statements/import_memory.h"
 #include "statements/import_plan.h"
+#include "statements/import_progress.h"
 #include "statements/statement_row.h"
 #include "support/storage/work_area.h"
 
@@ -11,23 +14,53 @@ namespace zup::statements {
 
 // The import of `statement` into the account open in `area`, every row planned against the
 // account's categories, rules, import memory and movements. Nothing when the user has been told
-// why it cannot be done (empty or unreadable category table, unreadable settings file).
+// why it cannot be done (empty or unreadable category table, unreadable settings file). With
+// `progress`, tells it how far the look through the movements has got; ImportCancelled when the
+// user stops it.
 std::optional<ImportPlan> planImport(support::WorkArea& area, const std::string& basePath,
-                                     const Statement& statement);
+                                     const Statement& statement,
+                                     ImportProgress* progress = nullptr);
 
-// Writes the chosen rows as movements, all under one lock and one commit, then remembers them
-// in the account's import memory. False, after the user has been told, when the drive checks
-// or the write failed: no movement was then counted in the table. The movements are on disk
-// before they are remembered: a failure in between leaves them unremembered, and the next
-// import shows those rows as probable duplicates of themselves instead of losing them.
-bool writeImport(support::WorkArea& area, const std::string& basePath, const ImportPlan& plan);
+// Writes the chosen rows as movements, all under one lock and one commit, and remembers them in
+// the account's import memory: before the commit, marked pending, and confirmed after it, so
+// that a crash in between never brings them back as new rows or as probable duplicates of
+// themselves. False, after the user has been told, when the drive checks or the write failed: no
+// movement was then counted in the table, and the rows are not remembered. With `progress`,
+// tells it how many rows have been written; when the user stops it before the commit, nothing
+// is written and it is false too.
+bool writeImport(support::WorkArea& area, const std::string& basePath, const ImportPlan& plan,
+                 ImportProgress* progress = nullptr);
+
+// The account's import memory in `settings`, the rows of an import left pending by a crash kept
+// when their movements reached the table open in `area` and forgotten when they did not.
+ImportMemory settledMemory(const support::IniDocument& settings, const support::WorkArea& area);
 
 // Adds a rule after the account's others, in its settings file. False, after the error handler
 // has told the user, when the file could not be read or written; it is then as it was.
 bool addAccountRule(const std::string& basePath, const CategoryRule& rule);
 
+// The account's rules in the order they apply. Nothing, after the user has been told, when its
+// settings file cannot be read.
+std::optional<std::vector<CategoryRule>> accountRules(const std::string& basePath);
+// Takes the rule at `index` (from 0) out of the account's rules, or moves it one place earlier
+// (`by` -1) or later (+1); the rules as they are then. An index or a move out of the list
+// changes nothing. Nothing, after the user has been told, when the settings file could not be
+// read or written; it is then as it was.
+std::optional<std::vector<CategoryRule>> deleteAccountRule(const std::string& basePath,
+                                                           std::size_t index);
+std::optional<std::vector<CategoryRule>> moveAccountRule(const std::string& basePath,
+                                                         std::size_t index, int by);
+
+// The column mappings the account keeps for statements no bank layout fits. Throws
+// support::AbortSignal, after the user has been told, when its settings file cannot be read.
+std::vector<ColumnMapping> accountMappings(const std::string& basePath);
+// Keeps a mapping in the account's settings file, in place of one with the same header. False,
+// after the error handler has told the user, when the file could not be read or written.
+bool keepAccountMapping(const std::string& basePath, const ColumnMapping& mapping);
+
 // The live movements of the table that a booked row of the statement could be a duplicate of
 // (an amount of the statement, a day within reach of its days), by day and amount.
-MovementsByDay movementsByDay(const support::WorkArea& area, const Statement& statement);
+MovementsByDay movementsByDay(const support::WorkArea& area, const Statement& statement,
+                              ImportProgress* progress = nullptr);
 
 }  // namespace zup::statements

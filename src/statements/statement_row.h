@@ -36,6 +36,9 @@ struct StatementRow {
 struct Statement {
     std::string layout{};  // the bank or format recognised, as shown to the user
     std::vector<StatementRow> rows{};
+    // The balance the bank closed the statement with, when the file states it (camt.053 CLBD,
+    // OFX LEDGERBAL, a "saldo finale" row): what the books are checked against.
+    std::optional<Amount> closingBalance{};
 };
 
 }  // namespace zup::statements

@@ -5,6 +5,8 @@
 #include <memory>
 
 #include "statements/statement_error.h"
+#include "support/text.h"
+#include "support/text_codec.h"
 
 namespace zup::statements {
 
@@ -44,6 +46,23 @@ void XMLCALL onText(void* data, const XML_Char* text, int length) {
     auto& builder = *static_cast<Builder*>(data);
     if (!builder.open.empty())
         builder.open.back()->text.append(text, static_cast<std::size_t>(length));
+}
+
+// Expat knows UTF-8, UTF-16, ISO-8859-1 and US-ASCII by itself; the banks' software also
+// declares Windows-1252, the ISO-8859-1 superset with the euro sign at 0x80.
+int XMLCALL onUnknownEncoding(void*, const XML_Char* name, XML_Encoding* info) {
+    if (!support::sameTextIgnoringCase(name, "windows-1252") &&
+        !support::sameTextIgnoringCase(name, "cp1252"))
+        return XML_STATUS_ERROR;
+    for (int byte = 0; byte < 256; ++byte) {
+        const std::string utf8 = support::cp1252ToUtf8(std::string(1, static_cast<char>(byte)));
+        std::size_t at = 0;
+        info->map[byte] = static_cast<int>(support::nextCodePoint(utf8, at));
+    }
+    info->data = nullptr;
+    info->convert = nullptr;
+    info->release = nullptr;
+    return XML_STATUS_OK;
 }
 
 }  // namespace
@@ -92,6 +111,7 @@ XmlElement parseXml(std::string_view bytes) {
     XML_SetUserData(parser.get(), &builder);
     XML_SetElementHandler(parser.get(), onStart, onEnd);
     XML_SetCharacterDataHandler(parser.get(), onText);
+    XML_SetUnknownEncodingHandler(parser.get(), onUnknownEncoding, nullptr);
     if (XML_Parse(parser.get(), bytes.data(), static_cast<int>(bytes.size()), XML_TRUE) ==
         XML_STATUS_ERROR)
         throw StatementError(std::string("Il file è danneggiato: XML non valido alla riga ") +

@@ -26,7 +26,8 @@ struct XmlElement {
     void collect(std::string_view elementName, std::vector<const XmlElement*>& found) const;
 };
 
-// The document element of an XML text (UTF-8 or as its declaration says). Throws
+// The document element of an XML text (UTF-8 or as its declaration says: UTF-16, ISO-8859-1,
+// Windows-1252 and US-ASCII are known). Throws
 // StatementError when the text is not well-formed XML; entity expansion attacks are stopped by
 // the parser's own limits.
 XmlElement parseXml(std::string_view bytes);

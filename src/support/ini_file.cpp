@@ -6,8 +6,10 @@
 
 #include <cerrno>
 #include <cstdlib>
+#include <iterator>
 
 #include "support/regular_file.h"
+#include "support/text.h"
 
 namespace zup::support {
 
@@ -157,6 +159,22 @@ void IniDocument::addNew(std::string_view section,
         added.push_back(key + "=" + value);
     lines_.insert(lines_.begin() + static_cast<std::ptrdiff_t>(insertAt), added.begin(),
                   added.end());
+}
+
+void IniDocument::removeKeys(std::string_view section,
+                             const std::unordered_set<std::string>& keys) {
+    const auto range = findSection(section);
+    if (!range || keys.empty()) return;
+    std::vector<std::string> kept(lines_.begin(),
+                                  lines_.begin() + static_cast<std::ptrdiff_t>(range->header + 1));
+    for (std::size_t i = range->header + 1; i < range->end; ++i) {
+        const auto name = keyName(lines_[i]);
+        if (!name || !keys.contains(upperAscii(*name))) kept.push_back(std::move(lines_[i]));
+    }
+    kept.insert(kept.end(),
+                std::make_move_iterator(lines_.begin() + static_cast<std::ptrdiff_t>(range->end)),
+                std::make_move_iterator(lines_.end()));
+    lines_ = std::move(kept);
 }
 
 void IniDocument::set(std::string_view section, std::string_view key, std::string_view value) {

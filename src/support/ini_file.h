@@ -3,6 +3,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <unordered_set>
 #include <utility>
 #include <vector>
 
@@ -30,6 +31,8 @@ class IniDocument {
     // would search the section each time).
     void addNew(std::string_view section,
                 const std::vector<std::pair<std::string, std::string>>& entries);
+    // Removes the keys of a section that `keys` holds (in upper case), in one pass.
+    void removeKeys(std::string_view section, const std::unordered_set<std::string>& keys);
 
   private:
     struct Range {

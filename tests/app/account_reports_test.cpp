@@ -1,18 +1,23 @@
-// The search and the issued-cheque register started from an account window: its list, order
-// and current movement are the same afterwards.
+// The search, the issued-cheque register, the interest statement and the chart started from an
+// account window: its list, order and current movement are the same afterwards.
 #include <gtest/gtest.h>
 
 #include <QAbstractItemModel>
 #include <QApplication>
+#include <QLineEdit>
+#include <QMenuBar>
+#include <QTimer>
 #include <QtTest/QTest>
 #include <filesystem>
 
 #include "accounts/account_files.h"
 #include "app/account_window.h"
+#include "app/chart_dialog.h"
 #include "app/main_window.h"
 #include "app/shell.h"
 #include "movements/category_source.h"
 #include "movements/cheque_register_form.h"
+#include "reports/interest_form.h"
 #include "reports/search_form.h"
 #include "support/program.h"
 #include "support/storage/table_access.h"
@@ -128,6 +133,77 @@ TEST_F(AccountReports, TheChequesButtonShowsTheRegister) {
     emit account->chequesRequested();
     EXPECT_EQ(port_.formsShown(), std::vector<std::string>{"ASSEGNI"});
     EXPECT_LT(text.find("40,00"), text.find("1.500,00"));
+    EXPECT_EQ(listed(*account), before);
+    EXPECT_TRUE(port_.messages().empty());
+}
+
+// The menu item of the frame's "Visualizza" menu, found by its caption as the user sees it.
+QAction* menuItem(QMainWindow& window, const QString& menu, const QString& item) {
+    for (QAction* top : window.menuBar()->actions()) {
+        if (top->text() != menu || !top->menu()) continue;
+        for (QAction* action : top->menu()->actions())
+            if (action->text() == item) return action;
+    }
+    return nullptr;
+}
+
+TEST_F(AccountReports, TheInterestStatementComesFromTheViewMenu) {
+    app::AccountWindow* account = openAccount();
+    ASSERT_NE(account, nullptr);
+    account->list()->setCurrentRow(2);
+    const auto before = listed(*account);
+    const std::uint32_t record = account->table().recno();
+    QAction* item = menuItem(*window_, "V&isualizza", "S&calare e interessi...");
+    ASSERT_NE(item, nullptr);
+    EXPECT_TRUE(item->isEnabled());
+    std::string text;
+    port_.playForm(FormScript()
+                       .type(reports::kInterestFromField, "01/03/2024")
+                       .type(reports::kInterestToField, "31/03/2024")
+                       .type(reports::kInterestDebitField, "10")
+                       .press(reports::kInterestCalculateButton)
+                       .inspect([&](support::Form& form) {
+                           EXPECT_EQ(form.layout().caption, "Scalare e interessi");
+                           text = form.text(reports::kInterestText);
+                       })
+                       .press(201));
+    item->trigger();
+    EXPECT_EQ(port_.formsShown(), std::vector<std::string>{"SCALARE"});
+    // -25,50 + 100,00 on the 3rd, -40,00 on the 7th, -1.500,00 on the 12th: 1.465,50 x 20 days.
+    EXPECT_NE(text.find("\r\nNumeri debitori: 29.310\r\n"), std::string::npos) << text;
+    EXPECT_NE(text.find("\r\nInteressi debitori: 8,03\r\n"), std::string::npos) << text;
+    QApplication::processEvents();
+    EXPECT_EQ(listed(*account), before);
+    EXPECT_EQ(account->table().recno(), record);
+    EXPECT_TRUE(port_.messages().empty());
+}
+
+TEST_F(AccountReports, TheChartComesFromTheViewMenuAndDrawsThePeriodTyped) {
+    app::AccountWindow* account = openAccount();
+    ASSERT_NE(account, nullptr);
+    const auto before = listed(*account);
+    QAction* item = menuItem(*window_, "V&isualizza", "&Grafico del conto...");
+    ASSERT_NE(item, nullptr);
+    EXPECT_TRUE(item->isEnabled());
+    // The dialog is modal: it is looked at and closed from the event loop it runs.
+    bool seen = false;
+    QTimer::singleShot(0, [&] {
+        auto* dialog = qobject_cast<app::ChartDialog*>(QApplication::activeModalWidget());
+        ASSERT_NE(dialog, nullptr);
+        dialog->fromField()->setText("01/02/2024");
+        dialog->toField()->setText("30/04/2024");
+        dialog->redraw();
+        const auto& chart = dialog->view()->chart();
+        ASSERT_TRUE(chart);
+        ASSERT_EQ(chart->months.size(), 3u);
+        EXPECT_EQ(chart->months[1].outflow, support::Amount::fromCents(156550));
+        EXPECT_EQ(chart->months[1].inflow, support::Amount::fromCents(10000));
+        EXPECT_EQ(chart->balance.back().balance, support::Amount::fromCents(-146550));
+        seen = true;
+        dialog->accept();
+    });
+    item->trigger();
+    EXPECT_TRUE(seen);
     EXPECT_EQ(listed(*account), before);
     EXPECT_TRUE(port_.messages().empty());
 }

@@ -6,11 +6,14 @@
 #include <QApplication>
 #include <QHeaderView>
 #include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QPlainTextEdit>
 #include <QPointer>
 #include <QPushButton>
+#include <QTabWidget>
 #include <QTableWidget>
 #include <QTimer>
 #include <QToolButton>
@@ -26,6 +29,7 @@
 #include "app/shell.h"
 #include "movements/category_source.h"
 #include "statements/import_dialog.h"
+#include "statements/reconcile_dialog.h"
 #include "support/program.h"
 #include "support/storage/table_access.h"
 #include "support/storage/work_areas.h"
@@ -196,6 +200,79 @@ TEST_F(MainWindowTest, ImportFromTheAccountWindowAddsTheChosenRowsToListAndBalan
     ASSERT_EQ(rows->rowCount(), 2);
     EXPECT_EQ(rows->index(1, 0).data().toString().toStdString(), "05/03/2024");
     EXPECT_EQ(account->bar()->balanceText().toStdString(), "SALDO: 60,00");
+}
+
+TEST_F(MainWindowTest, ReconcilingAddsTheRowsTheBooksLackThenStoresTheBalanceTheBarShows) {
+    movements::writeCategoryTable(support::categoryTableFile(),
+                                  {{"Altre uscite", 0, "DARE"}, {"Altre entrate", 0, "AVERE"}});
+    app::AccountWindow* account = openAccount("casa", {{1, 10000}, {5, -4000}});
+    ASSERT_NE(account, nullptr);
+    EXPECT_EQ(account->bar()->note().toStdString(), "");
+    const fs::path statement = root_ / "estratto.csv";
+    std::ofstream(statement) << "Data Registrazione;Data valuta;Descrizione;Importo (EUR)\n"
+                                "05.03.2024;04.03.2024;BONIFICO A ROSSI;-40,00\n"
+                                "06.03.2024;06.03.2024;ACCREDITO;12,50\n";
+    port_.answerFile(statement.string());
+    // The file states no closing balance: typed, then the missing row added through the import
+    // review, then the reconciliation confirmed on the dialog shown again.
+    std::vector<std::vector<std::string>> tabsShown;
+    std::vector<std::string> differences;
+    int rowsBehind = 0;  // the account's list while the reconciliation is shown again
+    QTimer user;
+    QObject::connect(&user, &QTimer::timeout, [&] {
+        for (QWidget* widget : QApplication::topLevelWidgets()) {
+            if (!widget->isVisible()) continue;
+            if (auto* review = qobject_cast<statements::ImportDialog*>(widget)) {
+                for (QPushButton* button : review->findChildren<QPushButton*>())
+                    if (button->text() == "&Importa") button->click();
+            }
+            auto* dialog = qobject_cast<statements::ReconcileDialog*>(widget);
+            if (!dialog) continue;
+            std::vector<std::string>& tabs = tabsShown.emplace_back();
+            for (int t = 0; t < dialog->tabs()->count(); ++t)
+                tabs.push_back(dialog->tabs()->tabText(t).toStdString());
+            ASSERT_NE(dialog->bankBalanceField(), nullptr);
+            if (tabsShown.size() == 1) {
+                dialog->bankBalanceField()->setText("72,50");
+                differences.push_back(dialog->difference()->text().toStdString());
+                fs::create_directories(fs::path(BUILD_SHOTS));
+                dialog->grab().save(QString(BUILD_SHOTS) + "/reconcile_dialog.png");
+                dialog->addButton()->click();
+            } else {
+                differences.push_back(dialog->difference()->text().toStdString());
+                rowsBehind = account->list()->model()->rowCount();
+                dialog->confirmButton()->click();
+            }
+        }
+    });
+    user.start(10);
+    QAction* reconcile = nullptr;
+    for (QAction* action : window_->findChildren<QAction*>())
+        if (action->text() == "Ri&concilia con estratto conto...") reconcile = action;
+    ASSERT_NE(reconcile, nullptr);
+    EXPECT_EQ(reconcile->shortcut(), QKeySequence("Ctrl+R"));
+    reconcile->trigger();
+    user.stop();
+    EXPECT_EQ(tabsShown, (std::vector<std::vector<std::string>>{
+                             {"Abbinati (1)", "Solo nell'estratto conto (1)", "Solo nel conto (0)",
+                              "Valute diverse (1)"},
+                             {"Abbinati (2)", "Solo nell'estratto conto (0)", "Solo nel conto (0)",
+                              "Valute diverse (1)"}}));
+    EXPECT_EQ(differences, (std::vector<std::string>{"12,50", "0,00"}));
+    EXPECT_EQ(rowsBehind, 3);
+    EXPECT_EQ(account->list()->model()->rowCount(), 3);
+    EXPECT_EQ(account->bar()->balanceText().toStdString(), "SALDO: 72,50");
+    EXPECT_EQ(account->bar()->note().toStdString(), "Riconciliato al 06/03/2024: 72,50");
+
+    // A movement of the reconciled days is deleted only when the user says so.
+    account->list()->setCurrentRow(1);
+    port_.answer(false);
+    account->deleteMovement();
+    EXPECT_EQ(port_.messages(),
+              std::vector<std::string>{"Il movimento rientra nel periodo già riconciliato con "
+                                       "l'estratto conto (fino al 06/03/2024, saldo 72,50).\r\n"
+                                       "Confermi la cancellazione?"});
+    EXPECT_EQ(account->list()->model()->rowCount(), 3);
 }
 
 TEST_F(MainWindowTest, DeletingAMovementRefreshesListAndBalance) {

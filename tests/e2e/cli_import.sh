@@ -77,6 +77,16 @@ expect 0 "" "1. uscite, descrizione contiene \"affitto\": Bonifico in uscita" --
 expect 0 "" "1. uscite, descrizione contiene \"affitto\": Bonifico in uscita
 2. entrate e uscite, descrizione uguale a \"accredito bonifico da acme\": Bonifico in entrata" -- \
   regola conti/CONTO.DBF --uguale "accredito bonifico da acme" --causale "Bonifico in entrata"
+expect 0 "" "1. entrate e uscite, descrizione uguale a \"accredito bonifico da acme\": Bonifico in entrata
+2. uscite, descrizione contiene \"affitto\": Bonifico in uscita" -- \
+  regola conti/CONTO.DBF --su 2
+expect 0 "" "1. uscite, descrizione contiene \"affitto\": Bonifico in uscita
+2. entrate e uscite, descrizione uguale a \"accredito bonifico da acme\": Bonifico in entrata" -- \
+  regola conti/CONTO.DBF --giu 1
+expect 1 "Regola inesistente: 3.
+Il conto ha 2 regole." "" -- regola conti/CONTO.DBF --elimina 3
+expect 2 "Uso: zup-cli regola FILE [--contiene TESTO | --uguale TESTO] [--causale NOME] [--entrate | --uscite] [--elimina N | --su N | --giu N] [--password P]" "" -- \
+  regola conti/CONTO.DBF --elimina 1 --su 2
 expect 1 "Causale sconosciuta: Nessuna.
 Le causali sono quelle della tabella CAUSALI.DBF." "" -- \
   regola conti/CONTO.DBF --contiene x --causale Nessuna
@@ -86,11 +96,34 @@ expect 0 "Da importare: 3 movimenti (UniCredit), entrate 1.250,50, uscite 4.282,
 04/02/2026${T}-12.00${T}04/02/2026${T}Altre uscite${T}${T}PAGAMENTO; CARTA \"ORO\"" -- \
   importa conti/CONTO.DBF "$fixtures/unicredit.csv" --prova
 
+# A layout of no bank: refused with how to say what its columns hold; read by the columns
+# given, which the account keeps for the next files with the same captions.
+before="$(snapshot)"
+expect 1 "Il tracciato del file non è noto:
+indicare che cosa contiene ogni colonna con --colonne, per esempio --colonne data,valuta,descrizione,importo (zup-cli importa --help)." "" -- \
+  importa conti/CONTO.DBF "$fixtures/carta_ignota.csv"
+expect 1 "Colonne non valide: descrizione,data,saldo.
+Per ogni colonna una di: data, valuta, descrizione, importo, importo-inverso, entrate, uscite, - (da ignorare)." "" -- \
+  importa conti/CONTO.DBF "$fixtures/carta_ignota.csv" --colonne descrizione,data,saldo
+expect 1 "Indicare almeno una colonna con la descrizione." "" -- \
+  importa conti/CONTO.DBF "$fixtures/carta_ignota.csv" --colonne -,data,valuta,importo
+expect 0 "Da importare: 3 movimenti (colonne impostate), entrate 40,00, uscite 1.014,50; già importati 0, probabili doppioni 0, scartati 0." \
+"02/03/2026${T}-12.50${T}03/03/2026${T}Altre uscite${T}${T}PAGAMENTO POS BAR CENTRALE
+15/03/2026${T}40.00${T}16/03/2026${T}Altre entrate${T}${T}RIMBORSO AMAZON
+31/03/2026${T}-1002.00${T}31/03/2026${T}Altre uscite${T}${T}CANONE MENSILE" -- \
+  importa conti/CONTO.DBF "$fixtures/carta_ignota.csv" --colonne descrizione,data,valuta,importo-inverso --prova
+[ "$(snapshot)" = "$before" ] || fail "--prova with --colonne changed the account's folder"
+expect 0 "" "Importati: 3 movimenti (colonne impostate), entrate 40,00, uscite 1.014,50; già importati 0, probabili doppioni 0, scartati 0." -- \
+  importa conti/CONTO.DBF "$fixtures/carta_ignota.csv" --colonne descrizione,data,valuta,importo-inverso
+printf 'CAUSALE;Giorno;Accredito il;Importo;Note\nPAGAMENTO POS BAR CENTRALE;03/02/2026;03/03/2026;12.50;x\nBONIFICO;04/01/2026;04/02/2026;-7.00;\n' > carta_aprile.csv
+expect 0 "" "Importati: 1 movimenti (colonne impostate), entrate 7,00, uscite 0,00; già importati 1, probabili doppioni 0, scartati 0." -- \
+  importa conti/CONTO.DBF carta_aprile.csv
+
 # Refused files: a clear message, status 1, every file as it was and no new one.
 before="$(snapshot)"
 printf 'Colonna;Altra\n1;2\n' > unknown.csv
-expect 1 "Il file non è un estratto conto riconosciuto:
-non contiene le colonne di nessuna banca nota." "" -- importa conti/CONTO.DBF unknown.csv
+expect 1 "Il tracciato del file non è noto:
+indicare che cosa contiene ogni colonna con --colonne, per esempio --colonne data,valuta,descrizione,importo (zup-cli importa --help)." "" -- importa conti/CONTO.DBF unknown.csv
 expect 1 "Impossibile leggere il file $scratch/missing.csv." "" -- \
   importa conti/CONTO.DBF "$scratch/missing.csv"
 : > empty.csv
@@ -99,7 +132,7 @@ printf '\xD0\xCF\x11\xE0\xA1\xB1\x1A\xE1' > old.xls
 expect 1 "Il file è danneggiato o non è una cartella di lavoro XLS." "" -- importa conti/CONTO.DBF old.xls
 head -c 1000 "$fixtures/intesa.xlsx" > cut.xlsx
 expect 1 "Il file è danneggiato o non è una cartella di lavoro XLSX." "" -- importa conti/CONTO.DBF cut.xlsx
-expect 2 "Uso: zup-cli importa FILE ESTRATTO [--prova] [--tutti] [--password P]" "" -- \
+expect 2 "Uso: zup-cli importa FILE ESTRATTO [--colonne RUOLI] [--prova] [--tutti] [--password P]" "" -- \
   importa conti/CONTO.DBF
 [ "$(snapshot)" = "$before" ] || fail "a refused import changed the account's folder"
 

@@ -186,6 +186,28 @@ TEST(BankStatements, Camt053EntriesWithSignStatusAndRemittance) {
     EXPECT_EQ(statement.rows[1].reference, "REF-0002");
 }
 
+TEST(BankStatements, XmlDeclaredInASingleByteCodePage) {
+    const struct {
+        const char* file;
+        const char* layout;
+        const char* description;
+    } cases[] = {
+        {"camt053_cp1252.xml", "camt.053", "CAFFÈ €1 – PERCHÉ"},
+        {"camt053_latin1.xml", "camt.053", "CAFFÈ SANTÀ N° 3"},
+        {"estratto_cp1252.ofx", "OFX", "CAFFÈ €5 – BAR"},
+    };
+    for (const auto& c : cases) {
+        const Statement statement = readStatementFile(fixture(c.file));
+        EXPECT_EQ(statement.layout, c.layout) << c.file;
+        ASSERT_EQ(statement.rows.size(), 1u) << c.file;
+        EXPECT_EQ(statement.rows[0].description, c.description) << c.file;
+    }
+    // Any other code page expat does not know is refused, not misread.
+    EXPECT_THROW(readStatement("<?xml version=\"1.0\" encoding=\"KOI8-R\"?><Document "
+                               "xmlns=\"urn:iso:std:iso:20022:tech:xsd:camt.053.001.02\"/>"),
+                 StatementError);
+}
+
 TEST(BankStatements, DamagedMarkupIsRefused) {
     const char* damaged[] = {
         "<?xml version=\"1.0\"?><Document xmlns=\"urn:iso:std:iso:20022:tech:xsd:camt.053.001.08\">"
@@ -218,6 +240,41 @@ TEST(BankStatements, FinecoXlsWithSerialDatesAndAuthorisedRows) {
                {{kBooked, day(2026, 1, 8), {}, -1590, "PAGAMENTO VISA DEBIT CAFFE' SPORT"},
                 {kBooked, day(2026, 1, 14), {}, 30000, "Bonifico"},
                 {kPending, day(2026, 1, 20), {}, -700, "PAGAMENTO ALIMENTARI"}});
+}
+
+TEST(BankStatements, BperCheBancaIngAndWeBankExports) {
+    const struct {
+        const char* file;
+        const char* layout;
+        std::vector<Expected> rows;
+    } cases[] = {
+        // Dates written out, and the total under the rows.
+        {"bper.xls",
+         "BPER Banca",
+         {{kBooked, day(2026, 1, 29), day(2026, 1, 29), -6140, "PAGAMENTO UTENZE ENEL"},
+          {kBooked, day(2026, 2, 2), day(2026, 2, 1), 180000, "STIPENDIO"},
+          {kBalance, {}, {}, 0, ""}}},
+        {"chebanca.xlsx",
+         "CheBanca!",
+         {{kBooked, day(2026, 3, 2), day(2026, 3, 1), -5420, "Pagamento carta SUPERMERCATO"},
+          {kBooked, day(2026, 3, 3), day(2026, 3, 3), 100000, "Bonifico in entrata"}}},
+        {"ing.xls",
+         "ING",
+         {{kBooked, day(2026, 3, 9), day(2026, 3, 9), -2399, "AMAZON EU"},
+          {kBooked, day(2026, 3, 10), day(2026, 3, 10), 42, "ACCREDITO INTERESSI"}}},
+        // An HTML table named ".xls", with a row not booked yet.
+        {"webank.xls",
+         "WeBank",
+         {{kBooked, day(2026, 3, 16), day(2026, 3, 16), -3500, "RICARICA TELEFONICA"},
+          {kBooked, day(2026, 3, 17), day(2026, 3, 18), 25000, "BONIFICO DA ROSSI"},
+          {kPending, day(2026, 3, 18), {}, -990, "PAGAMENTO POS"}}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.file);
+        const Statement statement = readStatementFile(fixture(c.file));
+        EXPECT_EQ(statement.layout, c.layout);
+        expectRows(statement, c.rows);
+    }
 }
 
 TEST(BankStatements, DamagedWorkbooksAreRefused) {

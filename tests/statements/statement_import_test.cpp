@@ -2,13 +2,17 @@
 
 #include <gtest/gtest.h>
 
+#include <csignal>
 #include <fstream>
 #include <sstream>
 
+#include "accounts/account_files.h"
 #include "accounts/base_path.h"
 #include "movements/account_fixture.h"
 #include "statements/statement_file.h"
 #include "support/ini_file.h"
+#include "support/storage/faulty_file_layer.h"
+#include "support/storage/storage_fixture.h"
 #include "support/text.h"
 #include "support/text_codec.h"
 
@@ -83,6 +87,46 @@ TEST_F(StatementImport, WritesTheNewRowsOnceAndRemembersThem) {
     EXPECT_EQ(bytesOf(base_ + ".DBF"), table);
 }
 
+// The process killed at any write of the table during an import, the import memory's writes
+// around it coming before and after: importing the file again adds exactly the rows the table
+// lacks, and offers none as a probable duplicate of its own movement.
+TEST_F(StatementImport, AKillAtAnyWriteOfAnImportNeitherLosesNorDoublesARow) {
+    const Statement statement = readStatementFile(fixture("intesa.csv"));
+    support::CLOSEALL();
+    const std::string settingsFile = accounts::settingsFile(base_);
+    const std::string table = bytesOf(base_ + ".DBF"), settings = bytesOf(settingsFile);
+    int points = 0, committedUnconfirmed = 0;
+    for (long killAt = 1;; ++killAt) {
+        storage_testing::writeBytes(base_ + ".DBF", table);
+        storage_testing::writeBytes(settingsFile, settings);
+        storage_testing::Child child([&] {
+            storage_testing::FaultyFileLayer layer(killAt, storage_testing::killNow);
+            support::WorkArea* area = accounts::openAccountTable(base_);
+            const auto plan = area ? planImport(*area, base_, statement) : std::nullopt;
+            if (!plan || !writeImport(*area, base_, *plan)) ::_exit(1);
+        });
+        const int status = child.wait();
+        const std::string when = "killed at " + std::to_string(killAt);
+        ASSERT_TRUE(status == 0 || status == 128 + SIGKILL) << when << ": " << status;
+        support::WorkArea* area = accounts::openAccountTable(base_);
+        ASSERT_TRUE(area) << when;
+        const std::uint32_t written = area->lastRec();
+        EXPECT_TRUE(written == 0 || written == 5) << when << ": " << written;
+        const auto again = planImport(*area, base_, statement);
+        ASSERT_TRUE(again) << when;
+        EXPECT_EQ(again->chosenCount(), 5u - written) << when;
+        for (const PlannedRow& row : again->rows())
+            EXPECT_NE(row.status, RowStatus::ProbableDuplicate) << when << ": " << row.note;
+        support::CLOSEALL();
+        if (status == 0) break;
+        ++points;
+        if (written == 5) ++committedUnconfirmed;
+    }
+    EXPECT_GE(points, 3);
+    // Some kill came after the commit and before the memory was confirmed.
+    EXPECT_GE(committedUnconfirmed, 1);
+}
+
 TEST_F(StatementImport, RulesOfTheAccountChooseTheCategory) {
     ASSERT_TRUE(addAccountRule(base_, {CategoryRule::Match::Contains, CategoryRule::Sign::Out,
                                        "bancomat", "Prelievo bancomat"}));
@@ -93,6 +137,35 @@ TEST_F(StatementImport, RulesOfTheAccountChooseTheCategory) {
     ASSERT_TRUE(plan);
     EXPECT_EQ(plan->rows()[4].category, "Prelievo bancomat");
     EXPECT_EQ(plan->rows()[1].category, "Altre uscite");
+}
+
+TEST_F(StatementImport, RulesAreMovedAndDeletedInTheSettingsFile) {
+    const CategoryRule a{CategoryRule::Match::Contains, CategoryRule::Sign::Any, "a",
+                         "Altre uscite"},
+        b{CategoryRule::Match::Equals, CategoryRule::Sign::In, "b", "Altre entrate"},
+        c{CategoryRule::Match::Contains, CategoryRule::Sign::Out, "c", "Prelievo bancomat"};
+    for (const CategoryRule& rule : {a, b, c})
+        ASSERT_TRUE(addAccountRule(base_, rule));
+    using Rules = std::vector<CategoryRule>;
+    const struct {
+        std::size_t index;
+        int move;  // 0 deletes
+        Rules after;
+    } steps[] = {
+        {2, -1, {a, c, b}}, {0, -1, {a, c, b}},  // the first cannot go up
+        {2, 1, {a, c, b}},  {0, 1, {c, a, b}},   // nor the last down
+        {1, 0, {c, b}},     {5, 0, {c, b}},      // no such rule
+    };
+    for (const auto& step : steps) {
+        const auto rules = step.move == 0 ? deleteAccountRule(base_, step.index)
+                                          : moveAccountRule(base_, step.index, step.move);
+        ASSERT_TRUE(rules);
+        EXPECT_EQ(*rules, step.after) << step.index << " " << step.move;
+        EXPECT_EQ(rulesFrom(*support::readIniFile(accounts::settingsFile(base_))), step.after);
+    }
+    // Numbered again from the first: a rule added now comes last.
+    ASSERT_TRUE(addAccountRule(base_, a));
+    EXPECT_EQ(accountRules(base_), (Rules{c, b, a}));
 }
 
 TEST_F(StatementImport, AnEmptyCategoryTableIsRefusedBeforeAnythingIsRead) {

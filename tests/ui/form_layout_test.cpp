@@ -20,6 +20,7 @@
 #include "movements/cheque_books.h"
 #include "movements/movement_form.h"
 #include "reports/balance_form.h"
+#include "reports/interest_form.h"
 #include "reports/totals_form.h"
 #include "support/forms/about_form.h"
 #include "support/forms/form.h"
@@ -53,6 +54,9 @@ const std::vector<FormCase>& formCases() {
         {"INFOS", [] { return aboutForm(); }, {}},
         {"SALDO", [] { return zup::reports::balanceForm(); }, {{101, "-8.888.888,88"}}},
         {"TOTALI", [] { return zup::reports::totalsForm(); }, {}},
+        {"SCALARE",
+         [] { return zup::reports::interestForm(); },
+         {{101, "28/08/2028"}, {102, "28/08/2028"}, {103, "100,0000"}, {104, "100,0000"}}},
         {"PASSWD", [] { return zup::accounts::passwordForm(); }, {{101, "SEGRETO123"}}},
         {"PASSWD2", [] { return zup::accounts::passwordRepeatForm(); }, {{101, "SEGRETO123"}}},
         {"PARAMETRI", [] { return zup::accounts::parametersForm(); }, {{101, "-8.888.888,88"}}},

@@ -1,0 +1,49 @@
+#include "statements/import_progress_dialog.h"
+
+#include <QApplication>
+#include <QProgressDialog>
+
+namespace zup::statements {
+
+namespace {
+
+// The bar counts to this whatever the number of steps: a file's bytes do not fit an int.
+constexpr int kBarSteps = 1000;
+
+}  // namespace
+
+ImportProgressDialog::ImportProgressDialog(QWidget* parent, const char* title)
+    : window_(std::make_unique<QProgressDialog>(parent)) {
+    window_->setWindowTitle(title);
+    window_->setCancelButtonText("&Annulla");
+    window_->setWindowModality(Qt::WindowModal);
+    window_->setRange(0, kBarSteps);
+    window_->setMinimumDuration(400);
+    window_->setAutoReset(false);
+    window_->setAutoClose(false);
+    // Esc closes a dialog as rejected, which would leave the work running unseen: it stops it.
+    QObject::connect(window_.get(), &QDialog::rejected, window_.get(), &QProgressDialog::cancel);
+    window_->reset();
+}
+
+ImportProgressDialog::~ImportProgressDialog() = default;
+
+void ImportProgressDialog::stage(const std::string& text, std::size_t steps) {
+    steps_ = steps;
+    window_->setLabelText(QString::fromStdString(text));
+    window_->setValue(0);
+}
+
+bool ImportProgressDialog::reached(std::size_t done) {
+    const double part = steps_ == 0 ? 1.0 : static_cast<double>(done) / static_cast<double>(steps_);
+    window_->setValue(static_cast<int>(std::min(1.0, part) * (kBarSteps - 1)));
+    QApplication::processEvents();
+    return !window_->wasCanceled();
+}
+
+void ImportProgressDialog::finish() {
+    window_->reset();
+    window_->hide();
+}
+
+}  // namespace zup::statements

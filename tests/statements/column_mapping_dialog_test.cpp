@@ -1,0 +1,55 @@
+#include "statements/column_mapping_dialog.h"
+
+#include <gtest/gtest.h>
+
+#include <QComboBox>
+#include <QLabel>
+#include <QPushButton>
+#include <QSpinBox>
+#include <QTableWidget>
+
+namespace zup::statements {
+namespace {
+
+// A statement of no known bank: account details above the captions, dates month first.
+const CellGrid kGrid = {{"Conto", "12345"},
+                        {},
+                        {"Giorno", "Causale", "Dare", "Avere"},
+                        {"03/15/2026", "RIMBORSO", "", "40.00"},
+                        {"03/16/2026", "CANONE", "1,002.00", ""}};
+
+int indexOf(QComboBox* list, ColumnRole role) {
+    return list->findData(static_cast<int>(role));
+}
+
+TEST(ColumnMappingDialog, ColumnsChosenOverTheRowsMakeTheMapping) {
+    ColumnMappingDialog dialog(kGrid);
+    // The captions are found, and the first rows shown under a list per column.
+    EXPECT_EQ(dialog.headerRow()->value(), 3);
+    ASSERT_EQ(dialog.table()->columnCount(), 4);
+    EXPECT_EQ(dialog.table()->item(3, 1)->text(), "Causale");
+    EXPECT_FALSE(dialog.acceptButton()->isEnabled());
+    EXPECT_FALSE(dialog.problem()->text().isEmpty());
+
+    const ColumnRole roles[] = {ColumnRole::Booking, ColumnRole::Description, ColumnRole::Debit,
+                                ColumnRole::Credit};
+    for (int c = 0; c < 4; ++c)
+        dialog.roleList(c)->setCurrentIndex(indexOf(dialog.roleList(c), roles[c]));
+    EXPECT_TRUE(dialog.acceptButton()->isEnabled());
+    EXPECT_TRUE(dialog.problem()->text().isEmpty());
+    // The rows say month first and decimal points; the user may say otherwise.
+    EXPECT_EQ(dialog.dateOrder()->currentIndex(), 1);
+    EXPECT_EQ(dialog.decimalMark()->currentIndex(), 1);
+    ColumnMapping expected = mappingOf(kGrid, 2, std::vector<ColumnRole>(roles, roles + 4));
+    EXPECT_EQ(dialog.mapping(), expected);
+    dialog.decimalMark()->setCurrentIndex(0);
+    expected.figures = DecimalMark::Comma;
+    EXPECT_EQ(dialog.mapping(), expected);
+
+    // A blank row cannot be the captions.
+    dialog.headerRow()->setValue(2);
+    EXPECT_FALSE(dialog.acceptButton()->isEnabled());
+}
+
+}  // namespace
+}  // namespace zup::statements
