@@ -68,6 +68,9 @@ for _ in $(seq 100); do [ -e $'ALTRO\xe9.NTX' ] && break; sleep 0.1; done
 [ -e $'ALTRO\xe9.NTX' ] || fail "the program did not open the account named in Latin-1"
 kill -TERM "$gui"; wait "$gui"; gui=""
 
-"$cli" --help | grep -q "^Uso: zup-cli COMANDO" || fail "--help"
+# Whole before it is searched: grep -q stops reading at the first match, and the rest of the
+# text would meet a closed pipe.
+"$cli" --help > help.txt || fail "--help status"
+grep -q "^Uso: zup-cli COMANDO" help.txt || fail "--help"
 [ "$failures" -eq 0 ] && echo ok
 exit "$failures"
