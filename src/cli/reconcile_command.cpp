@@ -4,6 +4,7 @@
 #include <optional>
 
 #include "cli/account_commands_cli.h"
+#include "cli/command_arguments.h"
 #include "cli/console_port.h"
 #include "statements/account_reconciliation.h"
 #include "statements/cell_values.h"
@@ -33,26 +34,14 @@ struct ReconcileArguments {
 
 std::optional<ReconcileArguments> parse(const std::vector<std::string>& arguments) {
     ReconcileArguments parsed;
-    for (std::size_t i = 0; i < arguments.size(); ++i) {
-        const std::string& a = arguments[i];
-        const bool valued = i + 1 < arguments.size();
-        if (a == "--password" && valued && !parsed.password) {
-            parsed.password = arguments[++i];
-        } else if (a == "--saldo" && valued && !parsed.bankBalance) {
-            parsed.bankBalance =
-                statements::readAmount(arguments[++i], statements::DecimalMark::Comma);
-            if (!parsed.bankBalance) return std::nullopt;
-        } else if (a.starts_with("--")) {
-            return std::nullopt;
-        } else if (parsed.file.empty()) {
-            parsed.file = a;
-        } else if (parsed.statement.empty()) {
-            parsed.statement = a;
-        } else {
-            return std::nullopt;
-        }
+    std::optional<std::string> balance;
+    if (!readArguments(arguments, {{"--password", &parsed.password}, {"--saldo", &balance}}, {},
+                       {&parsed.file, &parsed.statement}))
+        return std::nullopt;
+    if (balance) {
+        parsed.bankBalance = statements::readAmount(*balance, statements::DecimalMark::Comma);
+        if (!parsed.bankBalance) return std::nullopt;
     }
-    if (parsed.statement.empty()) return std::nullopt;
     return parsed;
 }
 
