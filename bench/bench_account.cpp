@@ -64,19 +64,26 @@ std::int64_t recordCount(const std::string& table) {
            std::int64_t{head[7]} << 24;
 }
 
-std::int64_t bareSum(const std::string& table) {
+MappedTable::MappedTable(const std::string& table) {
     const int fd = ::open(table.c_str(), O_RDONLY);
     struct stat info {};
     ::fstat(fd, &info);
-    const auto size = static_cast<std::size_t>(info.st_size);
-    void* mapped = ::mmap(nullptr, size, PROT_READ, MAP_PRIVATE, fd, 0);
+    size_ = static_cast<std::size_t>(info.st_size);
+    void* mapped = ::mmap(nullptr, size_, PROT_READ, MAP_PRIVATE, fd, 0);
     ::close(fd);
-    if (mapped == MAP_FAILED) return 0;
-    const auto* bytes = static_cast<const unsigned char*>(mapped);
-    const std::size_t header = bytes[8] | (bytes[9] << 8);
+    if (mapped != MAP_FAILED) bytes_ = static_cast<const unsigned char*>(mapped);
+}
+
+MappedTable::~MappedTable() {
+    if (bytes_) ::munmap(const_cast<unsigned char*>(bytes_), size_);
+}
+
+std::int64_t MappedTable::sum() const {
+    if (!bytes_) return 0;
+    const std::size_t header = bytes_[8] | (bytes_[9] << 8);
     std::int64_t sum = 0;
-    for (std::size_t at = header; at + kRecordLength <= size; at += kRecordLength) {
-        const unsigned char* amount = bytes + at + 9;
+    for (std::size_t at = header; at + kRecordLength <= size_; at += kRecordLength) {
+        const unsigned char* amount = bytes_ + at + 9;
         std::int64_t value = 0;
         bool negative = false;
         for (int k = 0; k < 10; ++k) {
@@ -85,8 +92,11 @@ std::int64_t bareSum(const std::string& table) {
         }
         sum += negative ? -value : value;
     }
-    ::munmap(mapped, size);
     return sum;
+}
+
+std::int64_t bareSum(const std::string& table) {
+    return MappedTable(table).sum();
 }
 
 }  // namespace zup::bench

@@ -27,8 +27,24 @@ void writeAccount(const std::string& base, std::int64_t count,
 // The count in a table's header; -1 without one.
 std::int64_t recordCount(const std::string& table);
 
-// The table mapped and IMPORTO summed as cents, record after record: the least any pass over the
-// movements can cost.
+// A table mapped for reading while this lives.
+class MappedTable {
+  public:
+    explicit MappedTable(const std::string& table);
+    ~MappedTable();
+    MappedTable(const MappedTable&) = delete;
+    MappedTable& operator=(const MappedTable&) = delete;
+    // IMPORTO summed as cents, record after record: the least any pass over the movements can
+    // cost once the table is mapped.
+    std::int64_t sum() const;
+
+  private:
+    const unsigned char* bytes_ = nullptr;
+    std::size_t size_ = 0;
+};
+
+// The table mapped and IMPORTO summed as cents: the least a process that reads the movements
+// can spend on them.
 std::int64_t bareSum(const std::string& table);
 
 }  // namespace zup::bench

@@ -1,5 +1,7 @@
 // The totals pass and each section of the summary on a big account, through the program's own
-// code, against a bare pass over the same file's bytes that sums IMPORTO as cents. One movement
+// code, against a bare pass over the same file's bytes that sums IMPORTO as cents: once as a
+// process pays for it (the mapping made and its pages met for the first time) and once over a
+// mapping kept, as the open account's table is; the ratios are to the latter. One movement
 // in eight has no note and is grouped by its category; the others carry one of 130,000 notes,
 // so the outgoings form about that many groups. The sections lay their pages out on a printer
 // of round sizes whose preview throws them away. After the runs the ratios are printed.
@@ -105,6 +107,12 @@ void BareScan(benchmark::State& state) {
         benchmark::DoNotOptimize(bench::bareSum(table));
 }
 
+void BareScanMapped(benchmark::State& state) {
+    const bench::MappedTable table(accounts::tableFile(basePath()));
+    for (auto _ : state)
+        benchmark::DoNotOptimize(table.sum());
+}
+
 void TotalsPass(benchmark::State& state) {
     OpenAccount account;
     for (auto _ : state)
@@ -156,6 +164,7 @@ int main(int argc, char** argv) {
     support::setSessionFolder(benchFolder().string());
     generate();
     benchmark::RegisterBenchmark("BareScan", BareScan)->Unit(benchmark::kMillisecond);
+    benchmark::RegisterBenchmark("BareScan mapped", BareScanMapped)->Unit(benchmark::kMillisecond);
     benchmark::RegisterBenchmark("TotalsPass", TotalsPass)->Unit(benchmark::kMillisecond);
     benchmark::RegisterBenchmark("RIEP1", SummarySection, reports::RIEP1)
         ->Unit(benchmark::kMillisecond);
@@ -176,13 +185,15 @@ int main(int argc, char** argv) {
     RatioReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
     const auto& t = reporter.times;
-    if (t.contains("BareScan")) {
-        std::printf("\nRatios of time to the bare scan of the same %lld movements (goal: 2):\n",
-                    static_cast<long long>(kMovements));
-        for (const char* name :
-             {"TotalsPass", "RIEP1 data", "RIEP1", "RIEP2 data", "RIEP2", "RIEP3 data", "RIEP3"})
+    if (t.contains("BareScan mapped")) {
+        std::printf(
+            "\nRatios of time to the bare scan of the same %lld movements over a kept "
+            "mapping (goal: 2):\n",
+            static_cast<long long>(kMovements));
+        for (const char* name : {"BareScan", "TotalsPass", "RIEP1 data", "RIEP1", "RIEP2 data",
+                                 "RIEP2", "RIEP3 data", "RIEP3"})
             if (t.contains(name))
-                std::printf("  %-11s %.2fx\n", name, t.at(name) / t.at("BareScan"));
+                std::printf("  %-11s %.2fx\n", name, t.at(name) / t.at("BareScan mapped"));
     }
     return 0;
 }
