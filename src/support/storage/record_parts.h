@@ -10,12 +10,15 @@
 namespace zup::support::storage {
 
 // A pass over a big table's records is cut into parts, one per core, each on a thread of its own;
-// a part smaller than this is not worth a thread.
-constexpr std::uint32_t kRecordsPerPart = 1U << 16;
+// a part smaller than this is not worth a thread. Tests lower it to cut small tables.
+inline std::uint32_t& recordsPerPart() {
+    static std::uint32_t records = 1U << 16;
+    return records;
+}
 
 inline unsigned partsFor(std::uint32_t records) {
     const unsigned cores = std::clamp(std::thread::hardware_concurrency(), 1U, 8U);
-    return std::clamp(records / kRecordsPerPart, 1U, cores);
+    return std::clamp(records / recordsPerPart(), 1U, cores);
 }
 
 // Runs `work(part, begin, end)` for each of `parts` parts of the records [0, count), in order of

@@ -85,6 +85,10 @@ std::uint32_t WorkArea::lastRec() const {
     return table_ ? table_->recordCount() : 0;
 }
 
+unsigned WorkArea::passParts() const {
+    return table_ ? storage::partsFor(table_->mappedRecordCount()) : 1;
+}
+
 bool WorkArea::hidden(std::uint32_t recno) const {
     return deletedHidden() && table_->record(recno)[0] == '*';
 }

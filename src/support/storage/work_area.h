@@ -1,5 +1,6 @@
 #pragma once
 
+#include <algorithm>
 #include <cstdint>
 #include <functional>
 #include <map>
@@ -11,6 +12,7 @@
 
 #include "support/storage/dbf_table.h"
 #include "support/storage/index_file.h"
+#include "support/storage/record_parts.h"
 #include "support/storage/record_view.h"
 
 namespace zup::support {
@@ -75,6 +77,13 @@ class WorkArea {
     // table, at the speed the file is read.
     template <typename Visit>
     void forEachShown(Visit&& visit);
+    // The same pass cut into `parts` that run side by side, each on a thread of its own:
+    // `visit(part, record)`, every record of a part before those of the next, each part's in
+    // record order; a visit touches only what its part owns. The first failing part's error is
+    // thrown once all have ended. `passParts()` is how many parts the table is worth.
+    unsigned passParts() const;
+    template <typename Visit>
+    void forEachShownInParts(unsigned parts, Visit&& visit);
     bool deleted() const { return record().deleted(); }
     int fieldIndex(std::string_view name) const;
     const std::vector<storage::Field>& fields() const;
@@ -212,6 +221,27 @@ void WorkArea::forEachShown(Visit&& visit) {
         if (!(hide && bytes[0] == '*'))
             visit(RecordView(table_->fields(), bytes, r, table_->path()));
     }
+}
+
+template <typename Visit>
+void WorkArea::forEachShownInParts(unsigned parts, Visit&& visit) {
+    if (!table_) return;
+    table_->flush();
+    const std::uint32_t last = lastRec();
+    // Only mapped records may be read by several threads; the rest go last, on this one.
+    const std::uint32_t mapped = std::min(last, table_->mappedRecordCount());
+    const bool hide = deletedHidden();
+    const auto visitRange = [&](unsigned part, std::uint32_t first, std::uint32_t end) {
+        for (std::uint32_t r = first; r < end; ++r) {
+            const std::string_view bytes = table_->record(r);
+            if (!(hide && bytes[0] == '*'))
+                visit(part, RecordView(table_->fields(), bytes, r, table_->path()));
+        }
+    };
+    storage::inParts(mapped, parts, [&](unsigned part, std::uint32_t begin, std::uint32_t end) {
+        visitRange(part, begin + 1, end + 1);
+    });
+    visitRange(parts - 1, mapped + 1, last + 1);
 }
 
 }  // namespace zup::support
