@@ -28,6 +28,7 @@ class GroupIndex {
     std::size_t number(std::string_view name) { return number(name, hashOf(name)); }
     std::size_t size() const { return names_.size(); }
     std::string_view name(std::size_t number) const;
+    std::uint64_t hash(std::size_t number) const { return hashes_[number]; }
 
     // Starts bringing into the cache the slot where a lookup of `hash` starts.
     void prefetch(std::uint64_t hash) const {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
 #include <string>
@@ -44,6 +45,28 @@ class GroupedSums {
         }
         pending_.clear();
         names_.clear();
+    }
+    // Takes in the sums another pass gathered, group by group through combine(Sums&, const
+    // Sums&), looking them up a batch at a time as shares are.
+    template <typename Combine>
+    void merge(GroupedSums& other, Combine combine) {
+        flush();
+        other.flush();
+        const GroupIndex& from = other.index_;
+        for (std::size_t start = 0; start < from.size(); start += kBatch) {
+            const std::size_t end = std::min(from.size(), start + kBatch);
+            for (std::size_t n = start; n < end; ++n)
+                index_.prefetch(from.hash(n));
+            for (std::size_t n = start; n < end; ++n) {
+                const std::size_t guess = index_.guess(from.hash(n));
+                if (guess < sums_.size()) prefetchObject(&sums_[guess]);
+            }
+            for (std::size_t n = start; n < end; ++n) {
+                const std::size_t number = index_.number(from.name(n), from.hash(n));
+                if (number == sums_.size()) sums_.emplace_back();
+                combine(sums_[number], other.sums_[n]);
+            }
+        }
     }
     const GroupIndex& index() const { return index_; }
     const support::storage::LargeVector<Sums>& sums() const { return sums_; }

@@ -51,6 +51,11 @@ void FirstMovement::see(const support::RecordView& record, const MovementFields&
     valueYear_ = StoredDay::of(record, fields.valueDate).year;
 }
 
+void FirstMovement::merge(const FirstMovement& later) {
+    if (!later.found_ || (found_ && later.date_ >= date_)) return;
+    *this = later;
+}
+
 int monthCount(const FirstMovement& first, support::Date today) {
     if (first.found() && first.valueYear() == today.year()) return today.month();
     return 12;

@@ -5,6 +5,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "support/amount.h"
 #include "support/date.h"
@@ -49,6 +50,8 @@ std::string_view groupName(const support::RecordView& record, const MovementFiel
 class FirstMovement {
   public:
     void see(const support::RecordView& record, const MovementFields& fields);
+    // Takes in what another pass saw over records that all come after this pass's.
+    void merge(const FirstMovement& later);
     bool found() const { return found_; }
     int valueYear() const { return valueYear_; }  // 0 for the empty date
 
@@ -73,6 +76,34 @@ void forEachMovement(support::WorkArea& area, Visit&& visit) {
         if (!fields) fields = MovementFields::of(record);
         visit(record, *fields);
     });
+}
+
+// forEachMovement cut into parts that run side by side on a big table: each part gathers into a
+// state of its own, made by `make()`, through `visit(state, record, fields)`. The states come
+// back in the order of their parts (every record of a part before those of the next), for the
+// caller to merge.
+template <typename Make, typename Visit>
+auto gatherMovements(support::WorkArea& area, Make&& make, Visit&& visit) {
+    // Each on cache lines of its own: the parts write their states all the time.
+    struct alignas(64) Part {
+        decltype(make()) state;
+        std::optional<MovementFields> fields{};
+    };
+    const unsigned count = area.passParts();
+    std::vector<Part> parts;
+    parts.reserve(count);
+    for (unsigned p = 0; p < count; ++p)
+        parts.push_back({make()});
+    area.forEachShownInParts(count, [&](unsigned p, const support::RecordView& record) {
+        Part& part = parts[p];
+        if (!part.fields) part.fields = MovementFields::of(record);
+        visit(part.state, record, *part.fields);
+    });
+    std::vector<decltype(make())> states;
+    states.reserve(count);
+    for (Part& part : parts)
+        states.push_back(std::move(part.state));
+    return states;
 }
 
 }  // namespace zup::reports

@@ -4,6 +4,7 @@
 #include <array>
 #include <numeric>
 #include <string_view>
+#include <vector>
 
 #include "reports/group_index.h"
 #include "reports/grouped_sums.h"
@@ -38,6 +39,33 @@ struct MonthShare {
     std::size_t month;
 };
 
+struct AddOutgoing {
+    void operator()(GroupOutgoings& group, const Outgoing& outgoing) const {
+        group.total -= outgoing.amount;
+        if (outgoing.currentMonth) group.currentMonth -= outgoing.amount;
+        ++group.count;
+    }
+};
+using OutgoingSums = GroupedSums<GroupOutgoings, Outgoing, AddOutgoing>;
+
+void addOutgoings(GroupOutgoings& group, const GroupOutgoings& more) {
+    group.total += more.total;
+    group.currentMonth += more.currentMonth;
+    group.count += more.count;
+}
+
+struct AddMonthShare {
+    void operator()(MonthSums& group, const MonthShare& share) const {
+        group[share.month] -= share.amount;
+    }
+};
+using MonthShares = GroupedSums<MonthSums, MonthShare, AddMonthShare>;
+
+void addMonthSums(MonthSums& group, const MonthSums& more) {
+    for (std::size_t month = 0; month < kMonthSlots; ++month)
+        group[month] += more[month];
+}
+
 // A group's figure and its number, sorted without moving the names around.
 struct Ranked {
     support::Amount amount;
@@ -58,72 +86,91 @@ void sortRanked(Ranking& ranked, const GroupIndex& index) {
 
 OutgoingRanking outgoingRanking(support::WorkArea& area, support::Date today) {
     const StoredDay now = StoredDay::of(today);
-    FirstMovement first;
-    const auto add = [](GroupOutgoings& group, const Outgoing& outgoing) {
-        group.total -= outgoing.amount;
-        if (outgoing.currentMonth) group.currentMonth -= outgoing.amount;
-        ++group.count;
+    struct Pass {
+        FirstMovement first{};
+        OutgoingSums grouped{AddOutgoing{}};
     };
-    GroupedSums<GroupOutgoings, Outgoing, decltype(add)> grouped(add);
-    forEachMovement(area, [&](const support::RecordView& record, const MovementFields& fields) {
-        first.see(record, fields);
-        const support::Amount amount = record.amount(fields.amount);
-        if (!amount.isNegative()) return;
-        const StoredDay valueDate = StoredDay::of(record, fields.valueDate);
-        if (now < valueDate) return;
-        grouped.add(groupName(record, fields), {amount, sameMonth(valueDate, now)});
-    });
-    grouped.flush();
+    std::vector<Pass> passes = gatherMovements(
+        area, [] { return Pass{}; },
+        [&](Pass& pass, const support::RecordView& record, const MovementFields& fields) {
+            pass.first.see(record, fields);
+            const support::Amount amount = record.amount(fields.amount);
+            if (!amount.isNegative()) return;
+            const StoredDay valueDate = StoredDay::of(record, fields.valueDate);
+            if (now < valueDate) return;
+            pass.grouped.add(groupName(record, fields), {amount, sameMonth(valueDate, now)});
+        });
+    Pass& all = passes.front();
+    for (std::size_t p = 1; p < passes.size(); ++p) {
+        all.first.merge(passes[p].first);
+        all.grouped.merge(passes[p].grouped, addOutgoings);
+    }
+    all.grouped.flush();
     OutgoingRanking ranking;
-    ranking.monthCount = monthCount(first, today);
-    const auto& sums = grouped.sums();
+    ranking.monthCount = monthCount(all.first, today);
+    const auto& sums = all.grouped.sums();
     Ranking order;
     order.reserve(sums.size());
     for (std::size_t number = 0; number < sums.size(); ++number)
         order.push_back({sums[number].total, number});
-    sortRanked(order, grouped.index());
+    const GroupIndex& index = all.grouped.index();
+    sortRanked(order, index);
     ranking.groups.reserve(order.size());
     for (const Ranked& ranked : order) {
         const GroupOutgoings& group = sums[ranked.number];
-        ranking.groups.push_back({std::string(grouped.index().name(ranked.number)), group.total,
-                                  group.currentMonth, group.count});
+        ranking.groups.push_back(
+            {std::string(index.name(ranked.number)), group.total, group.currentMonth, group.count});
     }
     return ranking;
 }
 
 MonthlyFlows monthlyFlows(support::WorkArea& area, support::Date today) {
     const StoredDay now = StoredDay::of(today);
-    MonthlyFlows flows;
-    FirstMovement first;
-    forEachMovement(area, [&](const support::RecordView& record, const MovementFields& fields) {
-        first.see(record, fields);
-        const StoredDay valueDate = StoredDay::of(record, fields.valueDate);
-        // A movement without value date has no month to count in.
-        if (valueDate.isEmpty() || now < valueDate) return;
-        const auto month = static_cast<std::size_t>(valueDate.month - 1);
-        const support::Amount amount = record.amount(fields.amount);
-        if (amount > support::Amount())
-            flows.inflows[month] += amount;
-        else
-            flows.outflows[month] -= amount;
-    });
-    flows.monthCount = monthCount(first, today);
-    return flows;
+    struct Pass {
+        MonthlyFlows flows{};
+        FirstMovement first{};
+    };
+    std::vector<Pass> passes = gatherMovements(
+        area, [] { return Pass{}; },
+        [&](Pass& pass, const support::RecordView& record, const MovementFields& fields) {
+            pass.first.see(record, fields);
+            const StoredDay valueDate = StoredDay::of(record, fields.valueDate);
+            // A movement without value date has no month to count in.
+            if (valueDate.isEmpty() || now < valueDate) return;
+            const auto month = static_cast<std::size_t>(valueDate.month - 1);
+            const support::Amount amount = record.amount(fields.amount);
+            if (amount > support::Amount())
+                pass.flows.inflows[month] += amount;
+            else
+                pass.flows.outflows[month] -= amount;
+        });
+    Pass& all = passes.front();
+    for (std::size_t p = 1; p < passes.size(); ++p) {
+        all.first.merge(passes[p].first);
+        for (std::size_t month = 0; month < 12; ++month) {
+            all.flows.inflows[month] += passes[p].flows.inflows[month];
+            all.flows.outflows[month] += passes[p].flows.outflows[month];
+        }
+    }
+    all.flows.monthCount = monthCount(all.first, today);
+    return all.flows;
 }
 
 MonthlyOutgoings monthlyOutgoings(support::WorkArea& area, support::Date today) {
     const StoredDay now = StoredDay::of(today);
-    const auto add = [](MonthSums& group, const MonthShare& share) {
-        group[share.month] -= share.amount;
-    };
-    GroupedSums<MonthSums, MonthShare, decltype(add)> grouped(add);
-    forEachMovement(area, [&](const support::RecordView& record, const MovementFields& fields) {
-        const support::Amount amount = record.amount(fields.amount);
-        if (!amount.isNegative()) return;
-        const StoredDay valueDate = StoredDay::of(record, fields.valueDate);
-        if (now < valueDate) return;
-        grouped.add(groupName(record, fields), {amount, static_cast<std::size_t>(valueDate.month)});
-    });
+    std::vector<MonthShares> passes = gatherMovements(
+        area, [] { return MonthShares{AddMonthShare{}}; },
+        [&](MonthShares& grouped, const support::RecordView& record, const MovementFields& fields) {
+            const support::Amount amount = record.amount(fields.amount);
+            if (!amount.isNegative()) return;
+            const StoredDay valueDate = StoredDay::of(record, fields.valueDate);
+            if (now < valueDate) return;
+            grouped.add(groupName(record, fields),
+                        {amount, static_cast<std::size_t>(valueDate.month)});
+        });
+    MonthShares& grouped = passes.front();
+    for (std::size_t p = 1; p < passes.size(); ++p)
+        grouped.merge(passes[p], addMonthSums);
     grouped.flush();
     // Every share is an outflow, so a group met in a month has a sum there, never zero.
     const auto& sums = grouped.sums();

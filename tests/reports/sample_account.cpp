@@ -71,4 +71,10 @@ void SampleAccount::close() {
     accounts::closeAccountTable(table_->alias(), base_);
 }
 
+void SampleAccount::reopen() {
+    close();
+    table_ = accounts::openAccountTable(base_);
+    EXPECT_TRUE(table_);
+}
+
 }  // namespace zup::testing

@@ -36,6 +36,8 @@ class SampleAccount {
                      const std::string& note = {});
     // Closes the table, as the program leaves an account that is not open.
     void close();
+    // Closes the table and opens it again, as the program opens an account.
+    void reopen();
 
   private:
     std::filesystem::path folder_;

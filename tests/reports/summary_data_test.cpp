@@ -10,6 +10,7 @@
 
 #include "reports/sample_account.h"
 #include "support/clock.h"
+#include "support/storage/record_parts.h"
 #include "support/text.h"
 
 namespace {
@@ -106,33 +107,63 @@ std::vector<MonthlyOutgoing> referenceByMonth(const std::vector<Movement>& movem
     return out;
 }
 
-// The grouped sections against sums kept in ordered maps, over a table of many names.
+void expectRanking(const OutgoingRanking& ranking, const std::vector<OutgoingGroup>& expected) {
+    ASSERT_EQ(ranking.groups.size(), expected.size());
+    for (std::size_t i = 0; i < expected.size(); ++i) {
+        const OutgoingGroup& group = ranking.groups[i];
+        EXPECT_EQ(group.name, expected[i].name) << i;
+        EXPECT_EQ(group.total, expected[i].total) << group.name;
+        EXPECT_EQ(group.currentMonth, expected[i].currentMonth) << group.name;
+        EXPECT_EQ(group.count, expected[i].count) << group.name;
+    }
+}
+
+void expectByMonth(const MonthlyOutgoings& entries, const std::vector<MonthlyOutgoing>& expected) {
+    ASSERT_EQ(entries.size(), expected.size());
+    for (std::size_t i = 0; i < expected.size(); ++i) {
+        EXPECT_EQ(entries[i].month, expected[i].month) << i;
+        EXPECT_EQ(entries[i].name, expected[i].name) << i;
+        EXPECT_EQ(entries[i].amount, expected[i].amount) << entries[i].name;
+    }
+}
+
+// A table cut into parts of a few hundred records while this lives.
+struct SmallParts {
+    SmallParts() : kept(zup::support::storage::recordsPerPart()) {
+        zup::support::storage::recordsPerPart() = 300;
+    }
+    ~SmallParts() { zup::support::storage::recordsPerPart() = kept; }
+    std::uint32_t kept;
+};
+
+// The grouped sections against sums kept in ordered maps, over a table of many names: in one
+// pass, and in parts that run side by side over the table read back from the file (the first
+// movement of the year is then met by a later part than the first).
 TEST(SummaryData, GroupsAsAPlainMapWould) {
     const Date today = *Date::fromYmd(2026, 3, 16);
     setTodayForTesting(today);
     zup::testing::SampleAccount account("summary_data");
-    const std::vector<Movement> movements = randomMovements(2500);
-    for (const Movement& m : movements)
-        account.addMovement(today, m.cents, m.valueDate, m.category, "", m.note);
-
+    std::vector<Movement> movements = randomMovements(2500);
+    movements[2000].valueDate = *Date::fromYmd(2024, 5, 1);
+    for (std::size_t i = 0; i < movements.size(); ++i) {
+        const Movement& m = movements[i];
+        const Date date = i == 2000 ? *Date::fromYmd(2024, 5, 1) : today;
+        account.addMovement(date, m.cents, m.valueDate, m.category, "", m.note);
+    }
     const std::vector<OutgoingGroup> expected = referenceRanking(movements, today);
-    const auto ranked = outgoingRanking(account.table(), today).groups;
-    ASSERT_EQ(ranked.size(), expected.size());
-    for (std::size_t i = 0; i < ranked.size(); ++i) {
-        EXPECT_EQ(ranked[i].name, expected[i].name) << i;
-        EXPECT_EQ(ranked[i].total, expected[i].total) << ranked[i].name;
-        EXPECT_EQ(ranked[i].currentMonth, expected[i].currentMonth) << ranked[i].name;
-        EXPECT_EQ(ranked[i].count, expected[i].count) << ranked[i].name;
-    }
-
     const std::vector<MonthlyOutgoing> byMonth = referenceByMonth(movements, today);
-    const MonthlyOutgoings entries = monthlyOutgoings(account.table(), today);
-    ASSERT_EQ(entries.size(), byMonth.size());
-    for (std::size_t i = 0; i < entries.size(); ++i) {
-        EXPECT_EQ(entries[i].month, byMonth[i].month) << i;
-        EXPECT_EQ(entries[i].name, byMonth[i].name) << i;
-        EXPECT_EQ(entries[i].amount, byMonth[i].amount) << entries[i].name;
-    }
+    const auto expectSections = [&] {
+        const OutgoingRanking ranking = outgoingRanking(account.table(), today);
+        expectRanking(ranking, expected);
+        EXPECT_EQ(ranking.monthCount, 12);  // the first movement lies in 2024
+        expectByMonth(monthlyOutgoings(account.table(), today), byMonth);
+        EXPECT_EQ(monthlyFlows(account.table(), today).monthCount, 12);
+    };
+    expectSections();
+    account.reopen();
+    const SmallParts parts;
+    ASSERT_GT(account.table().passParts(), 1U);
+    expectSections();
     setTodayForTesting(std::nullopt);
 }
 
