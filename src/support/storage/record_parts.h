@@ -36,9 +36,13 @@ void inParts(std::uint32_t count, unsigned parts, Work&& work) {
             failure[part] = std::current_exception();
         }
     };
-    {
+    if (parts <= 1) {
+        run(0);
+    } else {
+        // Every part on a helper, this thread waiting: were it to run one, its stack writes
+        // would share cache lines with the closures the helpers read at every record.
         std::vector<std::jthread> helpers;
-        unsigned part = 1;
+        unsigned part = 0;
         try {
             for (; part < parts; ++part)
                 helpers.emplace_back(run, part);
@@ -46,7 +50,6 @@ void inParts(std::uint32_t count, unsigned parts, Work&& work) {
             for (; part < parts; ++part)  // no thread to be had: this one does the rest
                 run(part);
         }
-        run(0);
     }
     for (const std::exception_ptr& f : failure)
         if (f) std::rethrow_exception(f);
