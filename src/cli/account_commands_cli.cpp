@@ -1,7 +1,9 @@
 #include "cli/account_commands_cli.h"
 
+#include <cstdint>
 #include <iostream>
 #include <optional>
+#include <vector>
 
 #include "accounts/account_commands.h"
 #include "accounts/account_files.h"
@@ -56,9 +58,10 @@ std::unique_ptr<OpenedAccount> openAccount(const Arguments& arguments) {
 }
 
 void printMovements(support::WorkArea& area) {
-    MovementLines lines(std::cout);
+    std::vector<std::uint32_t> walk;
     for (area.goTop(); !area.eof(); area.skip())
-        lines.add(area.record());
+        walk.push_back(area.recno());
+    printMovementLines(area, walk, std::cout);
 }
 
 // Runs a command body guarded; the exit status of the command line.
