@@ -1,7 +1,9 @@
 #include "cli/account_commands_cli.h"
 
+#include <cstdint>
 #include <iostream>
 #include <optional>
+#include <vector>
 
 #include "accounts/account_commands.h"
 #include "accounts/account_files.h"
@@ -55,6 +57,13 @@ std::unique_ptr<OpenedAccount> openAccount(const Arguments& arguments) {
     return openAccountFile(arguments.file, arguments.password);
 }
 
+void printMovements(support::WorkArea& area) {
+    std::vector<std::uint32_t> walk;
+    for (area.goTop(); !area.eof(); area.skip())
+        walk.push_back(area.recno());
+    printMovementLines(area, walk, std::cout);
+}
+
 // Runs a command body guarded; the exit status of the command line.
 template <typename Body>
 int exitStatus(Body&& body) {
@@ -104,7 +113,7 @@ int listCommand(const std::vector<std::string>& arguments) {
     return exitStatus([&] {
         const auto account = openAccount(*parsed);
         if (!account) return false;
-        printMovementLines(account->table(), std::cout);
+        printMovements(account->table());
         return true;
     });
 }

@@ -1,8 +1,7 @@
 #include "cli/movement_lines.h"
 
-#include <cstdint>
+#include <algorithm>
 #include <span>
-#include <vector>
 
 #include "support/storage/record_check.h"
 #include "support/text.h"
@@ -73,45 +72,33 @@ void MovementLines::flush() {
     buffer_.clear();
 }
 
-namespace {
-
-// One round's lines, formatted in parts and written whole; on an error, once more one line at
-// a time, so that the lines before the record that fails go out and its error follows, as
-// printed line by line.
-void printRound(support::WorkArea& area, std::span<const std::uint32_t> round,
-                const LineFields& fields, std::vector<PartLines>& lines, std::ostream& out) {
-    for (PartLines& part : lines)
-        part.text.clear();
-    try {
-        area.forEachOfInParts(round, static_cast<unsigned>(lines.size()),
-                              [&](unsigned p, const support::RecordView& record) {
-                                  appendLine(lines[p].text, record, fields);
-                              });
-    } catch (...) {
-        MovementLines one(out);
-        for (const std::uint32_t recno : round)
-            one.add(area.recordAt(recno));
-        return;
-    }
-    for (const PartLines& part : lines)
-        out.write(part.text.data(), static_cast<std::streamsize>(part.text.size()));
-    out.flush();
-}
-
-}  // namespace
-
-void printMovementLines(support::WorkArea& area, std::ostream& out, std::size_t linesPerPart) {
-    area.goTop();
-    if (area.eof()) return;
-    const LineFields fields = lineFields(area.record());
-    std::vector<PartLines> lines(area.passParts());
-    std::vector<std::uint32_t> round;
-    round.reserve(lines.size() * linesPerPart);
-    while (!area.eof()) {
-        round.clear();
-        for (; !area.eof() && round.size() < round.capacity(); area.skip())
-            round.push_back(area.recno());
-        printRound(area, round, fields, lines, out);
+void printMovementLines(support::WorkArea& area, const std::vector<std::uint32_t>& recnos,
+                        std::ostream& out, std::size_t linesPerPart) {
+    if (recnos.empty()) return;
+    const LineFields fields = lineFields(area.recordAt(recnos.front()));
+    const unsigned parts = area.passParts();
+    const std::size_t roundSize = parts * linesPerPart;
+    std::vector<PartLines> lines(parts);
+    const std::span<const std::uint32_t> all(recnos);
+    for (std::size_t start = 0; start < all.size(); start += roundSize) {
+        const auto round = all.subspan(start, std::min(roundSize, all.size() - start));
+        for (PartLines& part : lines)
+            part.text.clear();
+        try {
+            area.forEachOfInParts(round, parts, [&](unsigned p, const support::RecordView& record) {
+                appendLine(lines[p].text, record, fields);
+            });
+        } catch (...) {
+            // Once more one line at a time: the lines before the record that fails go out, and
+            // its error follows, as a list printed line by line would have it.
+            MovementLines one(out);
+            for (const std::uint32_t recno : round)
+                one.add(area.recordAt(recno));
+            continue;
+        }
+        for (const PartLines& part : lines)
+            out.write(part.text.data(), static_cast<std::streamsize>(part.text.size()));
+        out.flush();
     }
 }
 

@@ -2,8 +2,10 @@
 
 #include <array>
 #include <cstddef>
+#include <cstdint>
 #include <ostream>
 #include <string>
+#include <vector>
 
 #include "support/storage/record_view.h"
 #include "support/storage/work_area.h"
@@ -35,12 +37,11 @@ class MovementLines {
     bool found_ = false;
 };
 
-// The lines of the records the walk of `area` meets from its top, in that order, leaving the
-// pointer at its end. A million lines take longer to format than to read: the walk is taken a
-// round at a time, while the round's records are still in the cache, and the round formatted
-// in parts that run side by side, then written whole. `linesPerPart` is how many lines a part
-// formats in a round.
-void printMovementLines(support::WorkArea& area, std::ostream& out,
-                        std::size_t linesPerPart = std::size_t{1} << 13);
+// The lines of the records `recnos` of `area`, in that order. A million lines take longer to
+// format than to read: they are formatted a round at a time, the round cut into parts that run
+// side by side, and each round written whole before the next.
+// `linesPerPart` is how many lines a part formats in a round.
+void printMovementLines(support::WorkArea& area, const std::vector<std::uint32_t>& recnos,
+                        std::ostream& out, std::size_t linesPerPart = std::size_t{1} << 14);
 
 }  // namespace zup::cli

@@ -4,8 +4,10 @@
 
 #include <algorithm>
 #include <optional>
+#include <random>
 #include <sstream>
 #include <string>
+#include <vector>
 
 #include "reports/sample_account.h"
 #include "support/storage/errors.h"
@@ -43,42 +45,44 @@ Printed capture(Print print) {
     return printed;
 }
 
-Printed lineByLine(support::WorkArea& area) {
+Printed lineByLine(support::WorkArea& area, const std::vector<std::uint32_t>& recnos) {
     return capture([&](std::ostream& out) {
         cli::MovementLines lines(out);
-        for (area.goTop(); !area.eof(); area.skip())
-            lines.add(area.record());
+        for (const std::uint32_t recno : recnos)
+            lines.add(area.recordAt(recno));
     });
 }
 
-// Sixty movements read back from the file, walked in date order, which is not the order they
-// were written in, and formatted in parts that run side by side a few lines per round: the same
-// text as line by line, and when a movement is damaged after the account was opened, the lines
-// before it and then its error, as line by line too.
+// Sixty movements read back from the file, listed in a scattered order, in parts that run side
+// by side a few lines per round: the same text as line by line, and when a movement is damaged
+// after the account was opened, the lines before it and then its error, as line by line too.
 TEST(MovementLines, InPartsAsLineByLine) {
     const SmallParts small;
     zup::testing::SampleAccount account("cli-movement-lines");
-    for (int i = 0; i < 60; ++i) {
-        const Date date = *Date::fromYmd(2025, 1 + i * 7 % 12, 1 + i % 28);
-        account.addMovement(date, (i % 2 ? 1 : -1) * i * 150, date, "Bonifico", "",
+    for (int i = 0; i < 60; ++i)
+        account.addMovement(*Date::fromYmd(2025, 1 + i % 12, 1 + i % 28),
+                            (i % 2 ? 1 : -1) * i * 150,
+                            *Date::fromYmd(2025, 1 + i % 12, 1 + i % 28), "Bonifico", "",
                             "nota è " + std::to_string(i));
-    }
     account.reopen();
     support::WorkArea& area = account.table();
     ASSERT_GT(area.passParts(), 1u);
+    std::vector<std::uint32_t> recnos(60);
+    for (std::uint32_t i = 0; i < recnos.size(); ++i)
+        recnos[i] = i + 1;
+    std::shuffle(recnos.begin(), recnos.end(), std::mt19937(7));
     const auto inParts = [&] {
-        return capture([&](std::ostream& out) { cli::printMovementLines(area, out, 3); });
+        return capture([&](std::ostream& out) { cli::printMovementLines(area, recnos, out, 3); });
     };
-    const Printed whole = lineByLine(area);
+    const Printed whole = lineByLine(area, recnos);
     ASSERT_FALSE(whole.error);
     EXPECT_EQ(std::count(whole.text.begin(), whole.text.end(), '\n'), 60);
     EXPECT_EQ(inParts().text, whole.text);
 
-    area.goTop();
-    area.skip(40);
+    area.goTo(recnos[40]);
     area.setText("IMPORTO", "12x4");
     area.commit();
-    const Printed damaged = lineByLine(area);
+    const Printed damaged = lineByLine(area, recnos);
     ASSERT_TRUE(damaged.error);
     EXPECT_EQ(std::count(damaged.text.begin(), damaged.text.end(), '\n'), 40);
     const Printed printed = inParts();
