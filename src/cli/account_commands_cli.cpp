@@ -1,9 +1,7 @@
 #include "cli/account_commands_cli.h"
 
-#include <cstdint>
 #include <iostream>
 #include <optional>
-#include <vector>
 
 #include "accounts/account_commands.h"
 #include "accounts/account_files.h"
@@ -58,10 +56,9 @@ std::unique_ptr<OpenedAccount> openAccount(const Arguments& arguments) {
 }
 
 void printMovements(support::WorkArea& area) {
-    std::vector<std::uint32_t> walk;
+    MovementLines lines(std::cout);
     for (area.goTop(); !area.eof(); area.skip())
-        walk.push_back(area.recno());
-    printMovementLines(area, walk, std::cout);
+        lines.add(area.record());
 }
 
 // Runs a command body guarded; the exit status of the command line.

@@ -6,7 +6,6 @@
 #include <map>
 #include <memory>
 #include <optional>
-#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -85,11 +84,6 @@ class WorkArea {
     unsigned passParts() const;
     template <typename Visit>
     void forEachShownInParts(unsigned parts, Visit&& visit);
-    // Visits the records `recnos` (each from 1 to lastRec()) cut into `parts` in the same way,
-    // each part's in the list's order. Only records read straight from the mapping may be read
-    // by several threads: a list holding any other is visited in one part, on this thread.
-    template <typename Visit>
-    void forEachOfInParts(std::span<const std::uint32_t> recnos, unsigned parts, Visit&& visit);
     bool deleted() const { return record().deleted(); }
     int fieldIndex(std::string_view name) const;
     const std::vector<storage::Field>& fields() const;
@@ -248,21 +242,6 @@ void WorkArea::forEachShownInParts(unsigned parts, Visit&& visit) {
         visitRange(part, begin + 1, end + 1);
     });
     visitRange(parts - 1, mapped + 1, last + 1);
-}
-
-template <typename Visit>
-void WorkArea::forEachOfInParts(std::span<const std::uint32_t> recnos, unsigned parts,
-                                Visit&& visit) {
-    if (!table_) return;
-    table_->flush();
-    const std::uint32_t mapped = table_->mappedRecordCount();
-    const bool shareable =
-        std::all_of(recnos.begin(), recnos.end(), [&](std::uint32_t r) { return r <= mapped; });
-    storage::inParts(static_cast<std::uint32_t>(recnos.size()), shareable ? parts : 1,
-                     [&](unsigned part, std::uint32_t begin, std::uint32_t end) {
-                         for (std::uint32_t i = begin; i < end; ++i)
-                             visit(part, recordAt(recnos[i]));
-                     });
 }
 
 }  // namespace zup::support

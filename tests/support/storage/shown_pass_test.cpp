@@ -52,26 +52,6 @@ TEST_F(ShownPass, PartsMeetEveryShownRecordOnceInRecordOrder) {
     EXPECT_EQ(currentArea().recno(), 14u);  // the pass leaves the pointer alone
 }
 
-// A list of records in an order of its own: each part meets its piece of the list in the list's
-// order; a list that names a record outside the mapping is met by one part alone.
-TEST_F(ShownPass, PartsOfAListMeetItInItsOrder) {
-    const auto visitedOf = [](const std::vector<std::uint32_t>& recnos, unsigned parts) {
-        std::vector<std::vector<std::uint32_t>> seen(parts);
-        currentArea().forEachOfInParts(recnos, parts, [&](unsigned part, const RecordView& record) {
-            seen[part].push_back(record.recno());
-        });
-        return seen;
-    };
-    const std::vector<std::uint32_t> mapped{12, 3, 7, 1, 10, 5, 4};
-    const auto two = visitedOf(mapped, 2);
-    EXPECT_EQ(two[0], std::vector<std::uint32_t>({12, 3, 7}));
-    EXPECT_EQ(two[1], std::vector<std::uint32_t>({1, 10, 5, 4}));
-    const std::vector<std::uint32_t> withAppended{12, 13, 3, 14, 7, 1};
-    const auto one = visitedOf(withAppended, 2);
-    EXPECT_EQ(one[0], withAppended);
-    EXPECT_TRUE(one[1].empty());
-}
-
 TEST_F(ShownPass, AFailingPartStopsThePassWithItsError) {
     const auto failOn = [](std::uint32_t bad) {
         currentArea().forEachShownInParts(3, [&](unsigned, const RecordView& record) {
