@@ -1,6 +1,7 @@
 #include "reports/general_totals.h"
 
 #include <string_view>
+#include <vector>
 
 #include "accounts/account_settings_io.h"
 #include "accounts/account_values.h"
@@ -21,18 +22,28 @@ bool isSecurities(std::string_view category) {
 }  // namespace
 
 GeneralTotals sumMovements(support::WorkArea& area, support::Amount carried) {
+    // Sums of whole cents: the parts add up to the same figures in any order.
+    std::vector<GeneralTotals> parts = gatherMovements(
+        area, [] { return GeneralTotals{}; },
+        [](GeneralTotals& part, const support::RecordView& record, const MovementFields& fields) {
+            const support::Amount amount = record.amount(fields.amount);
+            part.balance += amount;
+            ++part.operations;
+            if (amount > support::Amount())
+                part.credit += amount;
+            else
+                part.debit -= amount;
+            if (!isSecurities(record.text(fields.category))) part.netOfSecurities += amount;
+        });
     GeneralTotals totals;
     totals.balance = carried;
-    forEachMovement(area, [&](const support::RecordView& record, const MovementFields& fields) {
-        const support::Amount amount = record.amount(fields.amount);
-        totals.balance += amount;
-        ++totals.operations;
-        if (amount > support::Amount())
-            totals.credit += amount;
-        else
-            totals.debit -= amount;
-        if (!isSecurities(record.text(fields.category))) totals.netOfSecurities += amount;
-    });
+    for (const GeneralTotals& part : parts) {
+        totals.operations += part.operations;
+        totals.credit += part.credit;
+        totals.debit += part.debit;
+        totals.netOfSecurities += part.netOfSecurities;
+        totals.balance += part.balance;
+    }
     return totals;
 }
 

@@ -9,8 +9,8 @@
 #include <vector>
 
 #include "reports/sample_account.h"
+#include "reports/small_parts.h"
 #include "support/clock.h"
-#include "support/storage/record_parts.h"
 #include "support/text.h"
 
 namespace {
@@ -127,15 +127,6 @@ void expectByMonth(const MonthlyOutgoings& entries, const std::vector<MonthlyOut
     }
 }
 
-// A table cut into parts of a few hundred records while this lives.
-struct SmallParts {
-    SmallParts() : kept(zup::support::storage::recordsPerPart()) {
-        zup::support::storage::recordsPerPart() = 300;
-    }
-    ~SmallParts() { zup::support::storage::recordsPerPart() = kept; }
-    std::uint32_t kept;
-};
-
 // The grouped sections against sums kept in ordered maps, over a table of many names: in one
 // pass, and in parts that run side by side over the table read back from the file (the first
 // movement of the year is then met by a later part than the first).
@@ -161,7 +152,7 @@ TEST(SummaryData, GroupsAsAPlainMapWould) {
     };
     expectSections();
     account.reopen();
-    const SmallParts parts;
+    const zup::testing::SmallParts parts;
     ASSERT_GT(account.table().passParts(), 1U);
     expectSections();
     setTodayForTesting(std::nullopt);

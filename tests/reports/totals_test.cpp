@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -11,6 +12,7 @@
 #include "reports/general_totals.h"
 #include "reports/page_grid.h"
 #include "reports/sample_account.h"
+#include "reports/small_parts.h"
 #include "reports/totals_form.h"
 #include "support/clock.h"
 #include "support/forms/form.h"
@@ -111,6 +113,35 @@ TEST_F(Totals, AFigureTooWideForItsPictureShowsAsterisks) {
     EXPECT_NE(text.find("Totale movimenti avere:       *************\r\n"), std::string::npos)
         << text;
     EXPECT_TRUE(text.ends_with("Saldo:                        *************-")) << text;
+}
+
+// A big table is summed in parts side by side: the figures are those of one pass whatever part
+// holds the securities, the credits or the debits.
+TEST_F(Totals, ThePartsOfABigTableAddUpToTheFiguresOfOnePass) {
+    const std::vector<std::string> categories{"Stipendio", "Acquisto titoli", "Bancomat",
+                                              "Vendita titoli esteri"};
+    GeneralTotals expected;
+    expected.balance = Amount::fromCents(100000);
+    for (int i = 0; i < 1500; ++i) {
+        const std::int64_t cents = (i * 7919 % 20001) - 10000;
+        const std::string& category = categories[static_cast<std::size_t>(i * 31 % 4)];
+        add(cents, category);
+        const Amount amount = Amount::fromCents(cents);
+        ++expected.operations;
+        (cents > 0 ? expected.credit : expected.debit) += Amount::fromCents(std::abs(cents));
+        if (!category.ends_with("titoli") && !category.ends_with("esteri"))
+            expected.netOfSecurities += amount;
+        expected.balance += amount;
+    }
+    account.reopen();
+    const zup::testing::SmallParts parts;
+    ASSERT_GT(account.table().passParts(), 1U);
+    const GeneralTotals totals = *computeGeneralTotals(account.table(), account.base());
+    EXPECT_EQ(totals.operations, expected.operations);
+    EXPECT_EQ(totals.credit, expected.credit);
+    EXPECT_EQ(totals.debit, expected.debit);
+    EXPECT_EQ(totals.netOfSecurities, expected.netOfSecurities);
+    EXPECT_EQ(totals.balance, expected.balance);
 }
 
 TEST_F(Totals, TheCurrentRecordAndOrderAreKept) {
