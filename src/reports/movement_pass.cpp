@@ -1,5 +1,8 @@
 #include "reports/movement_pass.h"
 
+#include <algorithm>
+#include <cstring>
+
 #include "support/text.h"
 
 namespace zup::reports {
@@ -16,13 +19,43 @@ std::string_view groupName(const support::RecordView& record, const MovementFiel
 
 namespace {
 
-bool digits(std::string_view text, int& value) {
-    value = 0;
-    for (const char c : text) {
-        if (c < '0' || c > '9') return false;
-        value = value * 10 + (c - '0');
-    }
-    return true;
+constexpr std::uint64_t kHighNibbles = 0xF0F0F0F0F0F0F0F0;
+constexpr std::uint64_t kLowNibbles = 0x0F0F0F0F0F0F0F0F;
+
+std::uint64_t eightBytes(const char* text) {
+    std::uint64_t bytes;
+    std::memcpy(&bytes, text, sizeof bytes);
+    return bytes;
+}
+
+// The eight stored digits of a day, read all at once: a pass over a million movements reads
+// one or two dates of each, and digit by digit they cost as much as the rest of its work.
+std::optional<StoredDay> storedDigits(std::string_view text) {
+    if (text.size() != 8) return std::nullopt;
+    const std::uint64_t bytes = eightBytes(text.data());
+    if ((bytes & kHighNibbles) != 0x3030303030303030 ||
+        (((bytes & kLowNibbles) + 0x0606060606060606) & kHighNibbles) != 0)
+        return std::nullopt;
+    // The first character lies in the lowest byte: pair each digit with the next.
+    const std::uint64_t digits = bytes & kLowNibbles;
+    const std::uint64_t pairs = (digits * 10 + (digits >> 8)) & 0x00FF00FF00FF00FF;
+    const auto pair = [&](int at) { return static_cast<int>((pairs >> (16 * at)) & 0xFF); };
+    return StoredDay{pair(0) * 100 + pair(1), pair(2), pair(3)};
+}
+
+bool isRealDay(const StoredDay& day) {
+    static constexpr int kDays[] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
+    if (day.year <= 0 || day.month < 1 || day.month > 12 || day.day < 1) return false;
+    if (day.day <= kDays[day.month - 1]) return true;
+    return day.month == 2 && day.day == 29 && support::isLeapYear(day.year);
+}
+
+// Stored dates compare as their bytes do, and eight bytes compare as one number read high
+// byte first.
+std::uint64_t dateKey(std::string_view text) {
+    char bytes[8] = {};
+    std::memcpy(bytes, text.data(), std::min(text.size(), sizeof bytes));
+    return __builtin_bswap64(eightBytes(bytes));
 }
 
 }  // namespace
@@ -33,18 +66,13 @@ StoredDay StoredDay::of(support::Date date) {
 }
 
 StoredDay StoredDay::of(const support::RecordView& record, int field) {
-    const std::string_view text = record.text(field);
-    StoredDay day;
-    if (text.size() == 8 && digits(text.substr(0, 4), day.year) &&
-        digits(text.substr(4, 2), day.month) && digits(text.substr(6, 2), day.day) &&
-        day.year > 0 && day.month >= 1 && day.month <= 12 && day.day >= 1 &&
-        day.day <= support::daysInMonth(day.year, day.month))
-        return day;
+    const std::optional<StoredDay> day = storedDigits(record.text(field));
+    if (day && isRealDay(*day)) return *day;
     return of(record.date(field));
 }
 
 void FirstMovement::see(const support::RecordView& record, const MovementFields& fields) {
-    const std::string_view date = record.text(fields.date);
+    const std::uint64_t date = dateKey(record.text(fields.date));
     if (found_ && date >= date_) return;
     found_ = true;
     date_ = date;

@@ -57,8 +57,9 @@ class FirstMovement {
 
   private:
     bool found_ = false;
-    // Stored dates compare as their days do, the empty date (blanks) first.
-    std::string date_;
+    // The stored date's bytes as a number that orders as they do: as the days do, the empty
+    // date (blanks) first.
+    std::uint64_t date_ = 0;
     int valueYear_ = 0;
 };
 
