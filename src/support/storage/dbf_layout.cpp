@@ -10,6 +10,7 @@
 
 #include "support/clock.h"
 #include "support/storage/errors.h"
+#include "support/storage/field_bytes.h"
 #include "support/storage/record_check.h"
 #include "support/text.h"
 
@@ -111,6 +112,41 @@ bool headerLengthFits(const TableHeader& h, std::string_view bytes, std::size_t 
 bool blank(std::string_view raw) {
     return std::all_of(raw.begin(), raw.end(), [](char c) { return c == ' ' || c == '\0'; });
 }
+
+#if defined(__SSE2__)
+// The form this program writes, read without a branch on its bytes: blanks, an optional sign,
+// digits, a point and two decimals, 8 to 16 bytes in all. A pass sums a million of them, and
+// the branches of a scan byte by byte guess wrong wherever the digits start. Anything else
+// returns nullopt.
+std::optional<std::int64_t> writtenCents(std::string_view raw) {
+    using namespace bytes;
+    const std::size_t n = raw.size();
+    if (n < 8 || n > 16) return std::nullopt;
+    const NumberBytes b = NumberBytes::of(raw);
+    const unsigned content = ~b.blanks & ((1u << n) - 1);
+    const unsigned first = content & (0u - content);
+    const unsigned point = 1u << (n - 3);
+    const unsigned sign = b.signs & first;
+    // One run of content to the end, the point before the last two, digits everywhere else
+    // but the sign (none before the point reads as 0).
+    if (content + first != 1u << n || b.points != point ||
+        (b.digits & 0xFFFFu) != (content & ~point & ~sign))
+        return std::nullopt;
+    const std::size_t units = n - 3;
+    // Bytes shifted in from outside the units are no digits and count as leading zeros.
+    std::int64_t whole;
+    if (units >= 8) {
+        const std::uint64_t high =
+            units > 8 ? eightDigits(load8(raw.data()) << (8 * (16 - units))) : 0;
+        whole = static_cast<std::int64_t>(high * 100000000 +
+                                          eightDigits(load8(raw.data() + units - 8)));
+    } else {
+        whole = eightDigits(load8(raw.data()) << (8 * (8 - units)));
+    }
+    const std::int64_t cents = whole * 100 + twoDigits(raw.data() + n - 2);
+    return sign != 0 && raw[static_cast<std::size_t>(__builtin_ctz(sign))] == '-' ? -cents : cents;
+}
+#endif
 
 // The common case without a copy: blanks, an optional sign, up to 16 digits, at most two
 // decimals, blanks. Anything else (more decimals, exponent-free oddities, damage) returns nullopt
@@ -244,6 +280,9 @@ std::string buildHeader(const std::vector<Field>& fields, std::uint32_t recordCo
 }
 
 Amount decodeAmount(std::string_view raw, const std::string& file) {
+#if defined(__SSE2__)
+    if (auto cents = writtenCents(raw)) return Amount::fromCents(*cents);
+#endif
     if (auto cents = plainCents(raw)) return Amount::fromCents(*cents);
     if (blank(raw)) return Amount();
     return Amount::fromCents(std::llround(decodeNumber(raw, file) * 100.0));

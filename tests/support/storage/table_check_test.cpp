@@ -1,4 +1,8 @@
+#include <algorithm>
 #include <climits>
+#include <optional>
+#include <random>
+#include <string>
 
 #include "faulty_file_layer.h"
 #include "storage_fixture.h"
@@ -397,6 +401,75 @@ TEST(StoredValues, TheRecordCheckAndTheReadersAgree) {
     EXPECT_TRUE(storage::validDate(nul));
     EXPECT_FALSE(storage::validDate("20230229"));
     EXPECT_TRUE(storage::validDate("20000229"));
+}
+
+// The cents a valid number stands for, read the long way: the digits before the point, then
+// two decimals at most; nullopt where there are more.
+std::optional<std::int64_t> referenceCents(std::string raw) {
+    raw.erase(0, raw.find_first_not_of(' '));
+    raw.erase(raw.find_last_not_of(' ') + 1);
+    const bool negative = raw[0] == '-';
+    if (raw[0] == '-' || raw[0] == '+') raw.erase(0, 1);
+    const std::size_t point = raw.find('.');
+    const std::string whole = raw.substr(0, point);
+    std::string decimals = point == std::string::npos ? "" : raw.substr(point + 1);
+    if (decimals.size() > 2) return std::nullopt;
+    decimals.resize(2, '0');
+    const std::int64_t cents = (whole.empty() ? 0 : std::stoll(whole)) * 100 + std::stoll(decimals);
+    return negative ? -cents : cents;
+}
+
+// Amounts as the program writes them at every width, and the same with one byte changed, moved
+// to the left or cut: each reads as its digits say to the cent, or is refused as damage.
+TEST(StoredValues, AmountsAreReadToTheCent) {
+    const std::string file = "X.DBF";
+    const std::string alphabet = " -+.0123456789x";
+    std::mt19937_64 random(20261213);
+    for (int round = 0; round < 40000; ++round) {
+        const int width = 4 + static_cast<int>(random() % 15);
+        const int digits = 1 + static_cast<int>(random() % static_cast<std::uint64_t>(width - 3));
+        std::int64_t magnitude = 1;
+        for (int d = 0; d < std::min(digits, 13); ++d)
+            magnitude *= 10;
+        const std::int64_t cents =
+            static_cast<std::int64_t>(random() % static_cast<std::uint64_t>(magnitude)) *
+            (random() % 2 ? -1 : 1);
+        std::string raw;
+        try {
+            raw = storage::encodeAmount(Amount::fromCents(cents), {"IMPORTO", 'N', width, 2, 1});
+        } catch (const DbError&) {
+            continue;  // too wide for the field
+        }
+        switch (random() % 4) {
+            case 0:
+                break;
+            case 1:
+                raw[random() % raw.size()] = alphabet[random() % alphabet.size()];
+                break;
+            case 2: {
+                std::size_t start = raw.find_first_not_of(' ');
+                if (start > 0) start -= random() % 2;
+                raw = raw.substr(start) + std::string(raw.size(), ' ');
+                raw.resize(static_cast<std::size_t>(width));
+                break;
+            }
+            default:
+                raw.pop_back();
+                break;
+        }
+        std::optional<std::int64_t> read;
+        try {
+            read = storage::decodeAmount(raw, file).cents();
+        } catch (const DbError&) {
+        }
+        if (!storage::validNumber(raw)) {
+            EXPECT_FALSE(read) << '"' << raw << '"';
+        } else if (raw.find_first_not_of(' ') == std::string::npos) {
+            EXPECT_EQ(read, 0) << '"' << raw << '"';
+        } else if (const auto expected = referenceCents(raw)) {
+            EXPECT_EQ(read, *expected) << '"' << raw << '"';
+        }
+    }
 }
 
 }  // namespace
