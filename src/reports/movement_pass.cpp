@@ -38,15 +38,7 @@ StoredDay StoredDay::of(support::Date date) {
     return {date.year(), date.month(), date.day()};
 }
 
-// A pass over a million movements reads one or two dates of each: their eight digits are read
-// at once.
-StoredDay StoredDay::of(const support::RecordView& record, int field) {
-    const std::string_view text = record.text(field);
-    if (text.size() == 8 && digitBytes(load8(text.data())) == kHigh && realDay(text.data())) {
-        const std::uint32_t ymd = eightDigits(load8(text.data()));
-        return {static_cast<int>(ymd / 10000), static_cast<int>(ymd / 100 % 100),
-                static_cast<int>(ymd % 100)};
-    }
+StoredDay StoredDay::decoded(const support::RecordView& record, int field) {
     return of(record.date(field));
 }
 

@@ -9,6 +9,7 @@
 
 #include "support/amount.h"
 #include "support/date.h"
+#include "support/storage/field_bytes.h"
 #include "support/storage/record_view.h"
 #include "support/storage/work_area.h"
 
@@ -38,7 +39,23 @@ struct StoredDay {
     static StoredDay of(support::Date date);
     bool isEmpty() const { return year == 0; }
     auto operator<=>(const StoredDay&) const = default;
+
+  private:
+    static StoredDay decoded(const support::RecordView& record, int field);
 };
+
+// A pass over a million movements reads one or two dates of each: their eight digits are read
+// at once, here where the pass can keep the day in its registers.
+inline StoredDay StoredDay::of(const support::RecordView& record, int field) {
+    using namespace support::storage::bytes;
+    const std::string_view text = record.text(field);
+    if (text.size() == 8 && digitBytes(load8(text.data())) == kHigh && realDay(text.data())) {
+        const std::uint64_t pairs = digitPairs(load8(text.data()));
+        const auto pair = [&](int at) { return static_cast<int>((pairs >> (16 * at)) & 0xFF); };
+        return {pair(0) * 100 + pair(1), pair(2), pair(3)};
+    }
+    return decoded(record, field);
+}
 
 // The name a movement is grouped under: its note without trailing blanks, or its category when
 // the note is blank. Stored bytes (Windows-1252); equal bytes, same group.

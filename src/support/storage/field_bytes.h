@@ -35,14 +35,20 @@ inline std::uint64_t digitBytes(std::uint64_t x) {
     return atLeast0 & ~above9 & ~x & kHigh;
 }
 
-// The number the eight digits of `x` write, the first byte (the lowest) the most significant.
-// Bytes that are no digit count as 0 where digitBytes(x) says so.
-inline std::uint32_t eightDigits(std::uint64_t x) {
+// The eight digits of `x` (the first byte, the lowest, most significant) taken two by two:
+// the number each pair writes, in the low byte of each 16-bit lane. Bytes that are no digit
+// count as 0.
+inline std::uint64_t digitPairs(std::uint64_t x) {
     const std::uint64_t digitMask = (digitBytes(x) >> 7) * 0xFF;
-    std::uint64_t v = x & digitMask & (kOnes * 0x0F);
-    v = (v * 10 + (v >> 8)) & 0x00FF00FF00FF00FFULL;
-    v = (v * 100 + (v >> 16)) & 0x0000FFFF0000FFFFULL;
-    return static_cast<std::uint32_t>((v * 10000 + (v >> 32)) & 0xFFFFFFFFULL);
+    const std::uint64_t v = x & digitMask & (kOnes * 0x0F);
+    return (v * 10 + (v >> 8)) & 0x00FF00FF00FF00FFULL;
+}
+
+// The number the eight digits of `x` write, as digitPairs reads them.
+inline std::uint32_t eightDigits(std::uint64_t x) {
+    const std::uint64_t v = digitPairs(x);
+    const std::uint64_t quads = (v * 100 + (v >> 16)) & 0x0000FFFF0000FFFFULL;
+    return static_cast<std::uint32_t>((quads * 10000 + (quads >> 32)) & 0xFFFFFFFFULL);
 }
 
 inline int twoDigits(const char* p) {
