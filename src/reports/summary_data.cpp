@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <array>
+#include <bit>
+#include <cstdint>
 #include <numeric>
 #include <string_view>
 #include <vector>
@@ -10,6 +12,7 @@
 #include "reports/grouped_sums.h"
 #include "reports/movement_pass.h"
 #include "support/storage/large_allocator.h"
+#include "support/storage/radix_passes.h"
 
 namespace zup::reports {
 
@@ -74,12 +77,29 @@ struct Ranked {
 
 using Ranking = support::storage::LargeVector<Ranked>;
 
-// Largest figure first, equal figures by name.
+// Largest figure first, equal figures by name. The figures are sorted by their bits, a few
+// passes over a year's hundred thousand groups; equal ones are few, and sorted by name after.
 void sortRanked(Ranking& ranked, const GroupIndex& index) {
-    std::sort(ranked.begin(), ranked.end(), [&](const Ranked& a, const Ranked& b) {
-        if (a.amount != b.amount) return a.amount > b.amount;
-        return index.name(a.number) < index.name(b.number);
-    });
+    // Grows as the figure shrinks.
+    const auto key = [](const Ranked& r) {
+        return ~(static_cast<std::uint64_t>(r.amount.cents()) ^ (std::uint64_t{1} << 63));
+    };
+    if (ranked.size() < 2) return;
+    std::uint64_t low = UINT64_MAX, high = 0;
+    for (const Ranked& r : ranked) {
+        low = std::min(low, key(r));
+        high = std::max(high, key(r));
+    }
+    support::storage::radixPasses(ranked, std::bit_width(high - low),
+                                  [&](const Ranked& r) { return key(r) - low; });
+    for (auto run = ranked.begin(); run != ranked.end();) {
+        const auto end = std::find_if(run, ranked.end(),
+                                      [&](const Ranked& r) { return r.amount != run->amount; });
+        std::sort(run, end, [&](const Ranked& a, const Ranked& b) {
+            return index.name(a.number) < index.name(b.number);
+        });
+        run = end;
+    }
 }
 
 }  // namespace

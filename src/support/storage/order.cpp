@@ -10,6 +10,7 @@
 #include <utility>
 
 #include "support/storage/errors.h"
+#include "support/storage/radix_passes.h"
 #include "support/storage/record_parts.h"
 #include "support/text.h"
 
@@ -83,28 +84,6 @@ std::string takeText(std::string_view& in, const std::string& file) {
     std::string text(in.substr(0, length));
     in.remove_prefix(length);
     return text;
-}
-
-// One stable counting pass per sixteen bits of `digit(entry)`, lowest digits first.
-template <typename T, typename Digit>
-void radixPasses(LargeVector<T>& entries, int bits, Digit&& digit) {
-    LargeVector<T> buffer(entries.size());
-    T* from = entries.data();
-    T* to = buffer.data();
-    for (int shift = 0; shift < bits; shift += 16) {
-        const int width = std::min(16, bits - shift);
-        std::vector<std::size_t> count(std::size_t{1} << width);
-        const std::uint64_t mask = (std::uint64_t{1} << width) - 1;
-        for (std::size_t i = 0; i < entries.size(); ++i)
-            ++count[(digit(from[i]) >> shift) & mask];
-        std::size_t sum = 0;
-        for (std::size_t& c : count)
-            sum += std::exchange(c, sum);
-        for (std::size_t i = 0; i < entries.size(); ++i)
-            to[count[(digit(from[i]) >> shift) & mask]++] = from[i];
-        std::swap(from, to);
-    }
-    if (from != entries.data()) entries.swap(buffer);
 }
 
 // Only the bits in which the heads of an order differ matter to its sort: they are gathered, in
