@@ -2,10 +2,10 @@
 
 #include <algorithm>
 #include <bit>
-#include <functional>
 #include <limits>
 #include <numeric>
 
+#include "support/name_hash.h"
 #include "support/storage/error_rule.h"
 #include "support/storage/errors.h"
 #include "support/storage/work_areas.h"
@@ -109,7 +109,7 @@ void NotesHistory::gather() {
         const support::RecordView record = area_.recordAt(recno);
         if (hideDeleted && record.deleted()) continue;
         const std::string_view note = support::trimRight(record.text(noteField_));
-        const std::uint64_t hash = std::hash<std::string_view>{}(note);
+        const std::uint64_t hash = support::hashName(note);
         const std::uint64_t tag = hash >> 32;
         for (std::size_t i = hash & (capacity - 1);; i = (i + 1) & (capacity - 1)) {
             const std::uint64_t slot = slots[i];

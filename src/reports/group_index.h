@@ -1,11 +1,11 @@
 #pragma once
 
 #include <cstdint>
-#include <functional>
 #include <string>
 #include <string_view>
 #include <vector>
 
+#include "support/name_hash.h"
 #include "support/storage/large_allocator.h"
 
 namespace zup::reports {
@@ -20,9 +20,7 @@ class GroupIndex {
   public:
     static constexpr std::size_t kNone = SIZE_MAX;
 
-    static std::uint64_t hashOf(std::string_view name) {
-        return std::hash<std::string_view>{}(name);
-    }
+    static std::uint64_t hashOf(std::string_view name) { return support::hashName(name); }
     // The number of `name`, a new one when it was not met before; `hash` is hashOf(name).
     std::size_t number(std::string_view name, std::uint64_t hash);
     std::size_t number(std::string_view name) { return number(name, hashOf(name)); }

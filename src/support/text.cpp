@@ -34,19 +34,6 @@ std::string_view trimLeft(std::string_view text) {
     return first == std::string_view::npos ? std::string_view() : text.substr(first);
 }
 
-// Stored fields are padded with blanks to their width: whole words of them go first.
-std::string_view trimRight(std::string_view text) {
-    constexpr std::uint64_t kBlanks = 0x2020202020202020ULL;
-    std::size_t length = text.size();
-    for (std::uint64_t word = 0; length >= sizeof word; length -= sizeof word) {
-        std::memcpy(&word, text.data() + length - sizeof word, sizeof word);
-        if (word != kBlanks) break;
-    }
-    while (length > 0 && text[length - 1] == ' ')
-        --length;
-    return length == 0 ? std::string_view() : text.substr(0, length);
-}
-
 std::string_view trimmed(std::string_view text) {
     return trimRight(trimLeft(text));
 }
