@@ -49,8 +49,10 @@ struct StoredDay {
 inline StoredDay StoredDay::of(const support::RecordView& record, int field) {
     using namespace support::storage::bytes;
     const std::string_view text = record.text(field);
-    if (text.size() == 8 && digitBytes(load8(text.data())) == kHigh && realDay(text.data())) {
-        const std::uint64_t pairs = digitPairs(load8(text.data()));
+    if (text.size() != 8) return decoded(record, field);
+    const std::uint64_t stored = load8(text.data());
+    if (digitBytes(stored) == kHigh && realDay(text.data())) {
+        const std::uint64_t pairs = digitPairs(stored);
         const auto pair = [&](int at) { return static_cast<int>((pairs >> (16 * at)) & 0xFF); };
         return {pair(0) * 100 + pair(1), pair(2), pair(3)};
     }
