@@ -55,12 +55,6 @@ std::unique_ptr<OpenedAccount> openAccount(const Arguments& arguments) {
     return openAccountFile(arguments.file, arguments.password);
 }
 
-void printMovements(support::WorkArea& area) {
-    MovementLines lines(std::cout);
-    for (area.goTop(); !area.eof(); area.skip())
-        lines.add(area.record());
-}
-
 // Runs a command body guarded; the exit status of the command line.
 template <typename Body>
 int exitStatus(Body&& body) {
@@ -110,7 +104,7 @@ int listCommand(const std::vector<std::string>& arguments) {
     return exitStatus([&] {
         const auto account = openAccount(*parsed);
         if (!account) return false;
-        printMovements(account->table());
+        printMovements(account->table(), std::cout);
         return true;
     });
 }

@@ -158,7 +158,12 @@ bool addMovement(const MovementArguments& values) {
     if (!account) return false;
     // The command line fills the form without showing it: no list of notes to offer.
     const bool written = movements::MOVIMENTO(account->table(), true, account->basePath(), nullptr);
-    if (written) MovementLines(std::cout).add(account->table().record());
+    if (written) {
+        const support::RecordView movement = account->table().record();
+        std::string line;
+        MovementLine(movement).append(line, movement);
+        std::cout << line << std::flush;
+    }
     return written;
 }
 

@@ -1,5 +1,9 @@
 #include "cli/movement_lines.h"
 
+#include <algorithm>
+#include <exception>
+#include <vector>
+
 #include "support/storage/record_check.h"
 #include "support/text.h"
 #include "support/text_codec.h"
@@ -8,7 +12,8 @@ namespace zup::cli {
 
 namespace {
 
-constexpr std::size_t kWriteSize = std::size_t{1} << 16;
+// Rows each part makes in one window: a few megabytes of text, written before the next window.
+constexpr std::size_t kRowsPerPart = std::size_t{1} << 15;
 
 // A real day stored as "AAAAMMGG" prints as "GG/MM/AAAA" by moving its digits; anything else
 // goes through the date, which refuses a damaged one.
@@ -29,32 +34,89 @@ void appendText(std::string& out, std::string_view bytes) {
 
 }  // namespace
 
-void MovementLines::add(const support::RecordView& movement) {
-    if (!found_) {
-        fields_ = {movement.require("DATA"),    movement.require("IMPORTO"),
-                   movement.require("VALUTA"),  movement.require("CAUSALE"),
-                   movement.require("ASSEGNO"), movement.require("NOTE")};
-        found_ = true;
+MovementLine::MovementLine(const support::RecordView& anyRecord)
+    : fields_{anyRecord.require("DATA"),    anyRecord.require("IMPORTO"),
+              anyRecord.require("VALUTA"),  anyRecord.require("CAUSALE"),
+              anyRecord.require("ASSEGNO"), anyRecord.require("NOTE")} {}
+
+void MovementLine::append(std::string& out, const support::RecordView& movement) const {
+    const std::size_t start = out.size();
+    try {
+        appendDate(out, movement, fields_[0]);
+        out += '\t';
+        movement.amount(fields_[1]).appendPlainText(out);
+        out += '\t';
+        appendDate(out, movement, fields_[2]);
+        out += '\t';
+        appendText(out, movement.text(fields_[3]));
+        out += '\t';
+        appendText(out, movement.text(fields_[4]));
+        out += '\t';
+        appendText(out, movement.text(fields_[5]));
+        out += '\n';
+    } catch (...) {
+        out.resize(start);
+        throw;
     }
-    appendDate(buffer_, movement, fields_[0]);
-    buffer_ += '\t';
-    movement.amount(fields_[1]).appendPlainText(buffer_);
-    buffer_ += '\t';
-    appendDate(buffer_, movement, fields_[2]);
-    buffer_ += '\t';
-    appendText(buffer_, movement.text(fields_[3]));
-    buffer_ += '\t';
-    appendText(buffer_, movement.text(fields_[4]));
-    buffer_ += '\t';
-    appendText(buffer_, movement.text(fields_[5]));
-    buffer_ += '\n';
-    if (buffer_.size() >= kWriteSize) flush();
 }
 
-void MovementLines::flush() {
-    out_.write(buffer_.data(), static_cast<std::streamsize>(buffer_.size()));
-    out_.flush();
-    buffer_.clear();
+namespace {
+
+// A part's lines, on cache lines of its own: parts that shared one would trade it at every append.
+struct alignas(64) Lines {
+    std::string text;
+};
+
+// Makes the lines of rows [first, end) of the walk, each part's into its own text. When a
+// movement cannot be read, the texts keep what a walk one record at a time would have made
+// before meeting it, and its error goes on.
+void makeLines(support::WorkArea& area, const MovementLine& line, std::size_t first,
+               std::size_t end, std::vector<Lines>& texts) {
+    const auto parts = static_cast<unsigned>(texts.size());
+    std::vector<char> failed(parts, 0);
+    try {
+        area.forEachWalkedInParts(first, end, parts,
+                                  [&](unsigned part, const support::RecordView& movement) {
+                                      try {
+                                          line.append(texts[part].text, movement);
+                                      } catch (...) {
+                                          failed[part] = 1;
+                                          throw;
+                                      }
+                                  });
+    } catch (...) {
+        const auto firstFailed =
+            static_cast<std::size_t>(std::find(failed.begin(), failed.end(), 1) - failed.begin());
+        for (std::size_t part = firstFailed + 1; part < parts; ++part)
+            texts[part].text.clear();
+        throw;
+    }
+}
+
+void writeAll(std::ostream& out, std::vector<Lines>& texts) {
+    for (Lines& lines : texts) {
+        out.write(lines.text.data(), static_cast<std::streamsize>(lines.text.size()));
+        lines.text.clear();
+    }
+    out.flush();
+}
+
+}  // namespace
+
+void printMovements(support::WorkArea& area, std::ostream& out) {
+    const MovementLine line(area.record());
+    const std::size_t rows = area.keyCount();
+    std::vector<Lines> texts(area.walkParts());
+    const std::size_t window = kRowsPerPart * texts.size();
+    for (std::size_t first = 0; first < rows; first += window) {
+        try {
+            makeLines(area, line, first, std::min(rows, first + window), texts);
+        } catch (...) {
+            writeAll(out, texts);
+            throw;
+        }
+        writeAll(out, texts);
+    }
 }
 
 }  // namespace zup::cli

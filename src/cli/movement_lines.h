@@ -5,27 +5,26 @@
 #include <string>
 
 #include "support/storage/record_view.h"
+#include "support/storage/work_area.h"
 
 namespace zup::cli {
 
-// The lines "elenco" prints, one per movement, fields separated by a tab: date, amount, value
-// date, category, cheque, note. The fields are looked up once, and the text goes out in large
-// writes (the rest when the object goes).
-class MovementLines {
+// The line "elenco" prints for one movement, fields separated by a tab: date, amount, value
+// date, category, cheque, note. The fields are looked up once, in any record of the table.
+class MovementLine {
   public:
-    explicit MovementLines(std::ostream& out) : out_(out) {}
-    ~MovementLines() { flush(); }
-    MovementLines(const MovementLines&) = delete;
-    MovementLines& operator=(const MovementLines&) = delete;
+    explicit MovementLine(const support::RecordView& anyRecord);
 
-    void add(const support::RecordView& movement);
-    void flush();
+    // Appends the whole line, or nothing when the movement cannot be read.
+    void append(std::string& out, const support::RecordView& movement) const;
 
   private:
-    std::ostream& out_;
-    std::string buffer_;
     std::array<int, 6> fields_{};
-    bool found_ = false;
 };
+
+// Prints the line of each movement a walk of `area` from the top meets, in that order. The
+// lines are made side by side, a window of rows at a time, and go out in large writes; when a
+// movement cannot be read, the lines before it are printed and its error is thrown.
+void printMovements(support::WorkArea& area, std::ostream& out);
 
 }  // namespace zup::cli

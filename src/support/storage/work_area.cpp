@@ -173,11 +173,8 @@ void WorkArea::settle(std::size_t position, int direction) {
         recno_ = order->recnoAt(position);
         positionHint_ = position;
         eof_ = bof_ = false;
-        // An order's records lie anywhere in the file: the one a forward walk reaches a few steps
-        // on is asked for now, so that reading it does not wait on memory.
-        constexpr std::size_t kAhead = 16;
-        if (direction > 0 && position + kAhead < last)
-            table_->prefetch(order->recnoAt(position + kAhead));
+        if (direction > 0 && position + kWalkAhead < last)
+            table_->prefetch(order->recnoAt(position + kWalkAhead));
     } else if (direction > 0) {
         setEof();
     } else {
@@ -605,6 +602,10 @@ std::optional<std::size_t> WorkArea::rowOfCurrent() const {
         order->recnoAt(position) != recno_)
         return std::nullopt;
     return position - order->scopeFirst();
+}
+
+unsigned WorkArea::walkParts() const {
+    return table_ && lastRec() <= table_->mappedRecordCount() ? storage::partsFor(lastRec()) : 1;
 }
 
 std::optional<std::size_t> WorkArea::walkPosition(std::uint32_t recno) const {

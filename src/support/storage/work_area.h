@@ -159,6 +159,14 @@ class WorkArea {
     // nullopt when the walk does not meet it (hidden, outside the order, its condition or its
     // scope). O(log n).
     std::optional<std::size_t> walkPosition(std::uint32_t recno) const;
+    // Visits the records a walk from the top meets at rows [first, end) of the controlling
+    // order's scope, cut into `parts` runs of rows that go side by side, each on a thread of its
+    // own: `visit(part, record)`, each part's records in walk order, every part's rows before
+    // those of the next. The record pointer stays. A table holding records that are not mapped
+    // is walked on this thread alone; `walkParts()` says how many parts the walk is worth.
+    unsigned walkParts() const;
+    template <typename Visit>
+    void forEachWalkedInParts(std::size_t first, std::size_t end, unsigned parts, Visit&& visit);
 
     // Told the number of every record changed or added through this area, and 0 when every
     // record may have moved or changed (a pack, another table opened). Returns an id for
@@ -169,6 +177,9 @@ class WorkArea {
 
   private:
     storage::Order* activeOrder() const;
+    // An order's records lie anywhere in the file: a forward walk asks for the one it reaches
+    // this many steps on, so that reading it does not wait on memory.
+    static constexpr std::size_t kWalkAhead = 16;
     storage::Order* orderAt(int number) const;
     void leaveRecord();
     bool goToEndOfWaitingOrder(int direction);
@@ -242,6 +253,30 @@ void WorkArea::forEachShownInParts(unsigned parts, Visit&& visit) {
         visitRange(part, begin + 1, end + 1);
     });
     visitRange(parts - 1, mapped + 1, last + 1);
+}
+
+template <typename Visit>
+void WorkArea::forEachWalkedInParts(std::size_t first, std::size_t end, unsigned parts,
+                                    Visit&& visit) {
+    if (!table_ || first >= end) return;
+    table_->flush();
+    if (lastRec() > table_->mappedRecordCount()) parts = 1;
+    const bool hide = deletedHidden();
+    // Settled here: an order still to be filled is filled by this thread, before any other reads.
+    const storage::Order* order = activeOrder();
+    const std::size_t base = order ? order->scopeFirst() : 0;
+    const auto rows = static_cast<std::uint32_t>(end - first);
+    storage::inParts(rows, parts, [&](unsigned part, std::uint32_t begin, std::uint32_t stop) {
+        for (std::size_t row = first + begin; row < first + stop; ++row) {
+            const auto recno =
+                order ? order->recnoAt(base + row) : static_cast<std::uint32_t>(row + 1);
+            if (order && row + kWalkAhead < first + stop)
+                table_->prefetch(order->recnoAt(base + row + kWalkAhead));
+            const std::string_view bytes = table_->record(recno);
+            if (!(hide && bytes[0] == '*'))
+                visit(part, RecordView(table_->fields(), bytes, recno, table_->path()));
+        }
+    });
 }
 
 }  // namespace zup::support
