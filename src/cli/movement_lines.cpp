@@ -28,6 +28,28 @@ void appendDate(std::string& out, const support::RecordView& movement, int field
     if (const support::Date date = movement.date(field); !date.isEmpty()) date.appendText(out);
 }
 
+bool allDigits(std::string_view bytes) {
+    return std::all_of(bytes.begin(), bytes.end(), [](char c) { return c >= '0' && c <= '9'; });
+}
+
+// An amount stored as the program writes it ("  -1234.50": no leading zero, two decimals, no
+// negative zero) prints as its own bytes; anything else goes through the amount.
+void appendAmount(std::string& out, const support::RecordView& movement, int field) {
+    const std::string_view stored = movement.text(field);
+    const std::size_t from = std::min(stored.find_first_not_of(' '), stored.size());
+    const std::string_view shown = stored.substr(from);
+    const std::size_t sign = !shown.empty() && shown[0] == '-' ? 1 : 0;
+    const std::size_t point = shown.size() >= sign + 4 ? shown.size() - 3 : 0;
+    const std::string_view whole = shown.substr(sign, point - sign);
+    if (point != 0 && shown[point] == '.' && allDigits(whole) &&
+        allDigits(shown.substr(point + 1)) && (whole.size() == 1 || whole[0] != '0') &&
+        !(sign && shown == "-0.00")) {
+        out.append(shown);
+        return;
+    }
+    movement.amount(field).appendPlainText(out);
+}
+
 void appendText(std::string& out, std::string_view bytes) {
     support::appendCp1252AsUtf8(out, support::trimRight(bytes));
 }
@@ -44,7 +66,7 @@ void MovementLine::append(std::string& out, const support::RecordView& movement)
     try {
         appendDate(out, movement, fields_[0]);
         out += '\t';
-        movement.amount(fields_[1]).appendPlainText(out);
+        appendAmount(out, movement, fields_[1]);
         out += '\t';
         appendDate(out, movement, fields_[2]);
         out += '\t';

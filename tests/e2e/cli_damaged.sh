@@ -128,5 +128,15 @@ if rows != [("scritta altrove", -12.5, None), ("nostra", -1.0, None)]:
     raise SystemExit(1)
 PY
 
+# Amounts stored in forms other than ours are listed by their values, ours by their bytes.
+cp CONTO.CFG BAD.CFG
+for amount in '   -012.50|-12.50' '      -.50|-0.50' '     -0.00|0.00' '      12.5|12.50' \
+  '   12.500 |12.50' '       .25|0.25' '0000000.00|0.00' '        -0|0.00' '  -0100.00|-100.00' \
+  '     -0.50|-0.50' '12345678.9|12345678.90' '    100.00|100.00' '         0|0.00'; do
+  patch $((r1 + 9)) "${amount%|*}"
+  expect 0 "" "29/02/2024${T}1500.00${T}29/02/2024${T}Accredito stipendio${T}${T}Febbraio
+05/03/2024${T}${amount#*|}${T}05/03/2024${T}Prelievo bancomat${T}${T}" -- elenco BAD.DBF
+done
+
 [ "$failures" -eq 0 ] && echo "ok"
 exit "$failures"
