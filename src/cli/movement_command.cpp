@@ -160,8 +160,9 @@ bool addMovement(const MovementArguments& values) {
     const bool written = movements::MOVIMENTO(account->table(), true, account->basePath(), nullptr);
     if (written) {
         const support::RecordView movement = account->table().record();
-        std::string line;
-        MovementLine(movement).append(line, movement);
+        const MovementLine format(movement);
+        std::string line(format.longest(), '\0');
+        line.resize(static_cast<std::size_t>(format.write(line.data(), movement) - line.data()));
         std::cout << line << std::flush;
     }
     return written;

@@ -1,8 +1,8 @@
 #pragma once
 
 #include <array>
+#include <cstddef>
 #include <ostream>
-#include <string>
 
 #include "support/storage/record_view.h"
 #include "support/storage/work_area.h"
@@ -15,11 +15,15 @@ class MovementLine {
   public:
     explicit MovementLine(const support::RecordView& anyRecord);
 
-    // Appends the whole line, or nothing when the movement cannot be read.
-    void append(std::string& out, const support::RecordView& movement) const;
+    // The bytes of the longest line the table's fields can give.
+    std::size_t longest() const { return longest_; }
+    // Writes the line at `at`, which has room for the longest; the end of what was written.
+    // Throws when the movement cannot be read.
+    char* write(char* at, const support::RecordView& movement) const;
 
   private:
     std::array<int, 6> fields_{};
+    std::size_t longest_ = 0;
 };
 
 // Prints the line of each movement a walk of `area` from the top meets, in that order. The

@@ -44,22 +44,28 @@ char32_t nextCodePoint(std::string_view s, std::size_t& pos) {
     return c;
 }
 
-void appendUtf8(std::string& out, char32_t c) {
+char* writeUtf8(char* out, char32_t c) {
     if (c < 0x80) {
-        out += static_cast<char>(c);
+        *out++ = static_cast<char>(c);
     } else if (c < 0x800) {
-        out += static_cast<char>(0xC0 | (c >> 6));
-        out += static_cast<char>(0x80 | (c & 0x3F));
+        *out++ = static_cast<char>(0xC0 | (c >> 6));
+        *out++ = static_cast<char>(0x80 | (c & 0x3F));
     } else if (c < 0x10000) {
-        out += static_cast<char>(0xE0 | (c >> 12));
-        out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
-        out += static_cast<char>(0x80 | (c & 0x3F));
+        *out++ = static_cast<char>(0xE0 | (c >> 12));
+        *out++ = static_cast<char>(0x80 | ((c >> 6) & 0x3F));
+        *out++ = static_cast<char>(0x80 | (c & 0x3F));
     } else {
-        out += static_cast<char>(0xF0 | (c >> 18));
-        out += static_cast<char>(0x80 | ((c >> 12) & 0x3F));
-        out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
-        out += static_cast<char>(0x80 | (c & 0x3F));
+        *out++ = static_cast<char>(0xF0 | (c >> 18));
+        *out++ = static_cast<char>(0x80 | ((c >> 12) & 0x3F));
+        *out++ = static_cast<char>(0x80 | ((c >> 6) & 0x3F));
+        *out++ = static_cast<char>(0x80 | (c & 0x3F));
     }
+    return out;
+}
+
+void appendUtf8(std::string& out, char32_t c) {
+    char bytes[4];
+    out.append(bytes, writeUtf8(bytes, c));
 }
 
 std::size_t utf8Length(std::string_view utf8) {
@@ -96,6 +102,21 @@ void appendCp1252AsUtf8(std::string& out, std::string_view bytes) {
         run = at + 1;
     }
     out.append(bytes.substr(run));
+}
+
+char* writeCp1252AsUtf8(char* out, std::string_view bytes) {
+    for (std::size_t at = 0; at < bytes.size();) {
+        std::uint64_t eight = 0;
+        if (at + sizeof eight <= bytes.size() &&
+            (std::memcpy(&eight, bytes.data() + at, sizeof eight), eight & kHighBits) == 0) {
+            std::memcpy(out, &eight, sizeof eight);
+            out += sizeof eight;
+            at += sizeof eight;
+            continue;
+        }
+        out = writeUtf8(out, decodeByte(static_cast<unsigned char>(bytes[at++])));
+    }
+    return out;
 }
 
 std::string utf8ToCp1252(std::string_view utf8) {

@@ -12,6 +12,8 @@ namespace zup::support {
 std::string cp1252ToUtf8(std::string_view bytes);
 // The same, added to the end of `out`.
 void appendCp1252AsUtf8(std::string& out, std::string_view bytes);
+// The same, written at `out`, which has room for three bytes a byte; the end of what was written.
+char* writeCp1252AsUtf8(char* out, std::string_view bytes);
 // Characters outside Windows-1252 (and invalid UTF-8) become "?".
 std::string utf8ToCp1252(std::string_view utf8);
 
@@ -29,6 +31,8 @@ std::optional<Unstorable> firstUnstorable(std::string_view utf8);
 // Decodes one character at `pos` and moves past it; invalid bytes decode as U+FFFD.
 char32_t nextCodePoint(std::string_view utf8, std::size_t& pos);
 void appendUtf8(std::string& out, char32_t c);
+// The same, written at `out` (room for four bytes); the end of what was written.
+char* writeUtf8(char* out, char32_t c);
 // Number of characters (code points) of a UTF-8 text.
 std::size_t utf8Length(std::string_view utf8);
 

@@ -35,6 +35,22 @@ TEST(TextCodec, AccentsAnywhereAroundPlainRuns) {
                 << before << " " << after;
 }
 
+// Written into a buffer of three bytes a byte, which is enough: the euro sign and its
+// neighbours above 0x7F take three in UTF-8, and no byte takes more.
+TEST(TextCodec, WrittenInPlaceAsAppended) {
+    std::string all;
+    for (int b = 0; b < 256; ++b)
+        all += static_cast<char>(b);
+    for (const std::string& bytes : {all, std::string(all.rbegin(), all.rend()),
+                                     std::string(13, 'a') + "\x80\x80\x80" + std::string(9, 'z'),
+                                     std::string(16, '\x80'), std::string()}) {
+        std::string written(3 * bytes.size() + 1, '#');
+        char* end = writeCp1252AsUtf8(written.data(), bytes);
+        EXPECT_EQ(std::string(written.data(), end), cp1252ToUtf8(bytes));
+        EXPECT_EQ(written.back(), '#');
+    }
+}
+
 TEST(TextCodec, CountsCharactersNotBytes) {
     EXPECT_EQ(utf8Length("Mercoledì"), 9u);
     EXPECT_EQ(utf8Length(""), 0u);
