@@ -74,7 +74,6 @@ void NotesHistory::rebuild() {
     arena_.clear();
     entries_.clear();
     notes_.clear();
-    notesAt_.clear();
     changed_.clear();
     isFirst_.assign(area_.lastRec() + 1, false);
     walk_ = currentWalk();
@@ -87,12 +86,22 @@ void NotesHistory::rebuild() {
     }
 }
 
-// Each distinct note once, with the first record the walk meets it in. The records are read in
-// file order, which the disk and the cache serve best, each with the row the walk would meet it
-// at; a flat table of hashes finds the notes met before.
+// Each distinct note once, with the first record the walk meets it in, sorted by note.
 void NotesHistory::gather() {
+    if (area_.lastRec() == 0) return;
+    entries_ = distinctNotes();
+    std::sort(entries_.begin(), entries_.end(),
+              [&](const Entry& a, const Entry& b) { return noteOf(a) < noteOf(b); });
+    for (const Entry& entry : entries_)
+        isFirst_[entry.first] = true;
+    markShown();
+}
+
+// The records are read in file order, which the disk and the cache serve best, each with the row
+// the walk would meet it at; a flat table of hashes finds the notes met before. What only this
+// pass needs goes with it, before the notes are sorted.
+std::vector<NotesHistory::Entry> NotesHistory::distinctNotes() {
     const std::uint32_t last = area_.lastRec();
-    if (last == 0) return;
     noteField_ = area_.record().require("NOTE");
     std::vector<std::uint32_t> rowOf(std::size_t{last} + 1, kNotMet);
     const std::size_t keys = area_.keyCount();
@@ -100,61 +109,48 @@ void NotesHistory::gather() {
         rowOf[area_.recnoAtRow(row)] = static_cast<std::uint32_t>(row);
     const bool hideDeleted = support::deletedHidden();
     const std::size_t capacity = std::bit_ceil(std::max<std::size_t>(16, 2 * keys));
-    std::vector<std::uint64_t> slots(capacity, 0);  // hash tag << 32 | met index + 1
+    std::vector<std::uint32_t> slots(capacity, 0);  // met index + 1
     std::vector<Entry> met;
-    std::vector<std::uint32_t> rows;
+    // Only the pages written count: room for every key costs nothing until a note fills it.
+    met.reserve(keys);
+    arena_.reserve(keys * area_.record().text(noteField_).size());
     for (std::uint32_t recno = 1; recno <= last; ++recno) {
         const std::uint32_t row = rowOf[recno];
         if (row == kNotMet) continue;
         const support::RecordView record = area_.recordAt(recno);
         if (hideDeleted && record.deleted()) continue;
         const std::string_view note = support::trimRight(record.text(noteField_));
-        const std::uint64_t hash = support::hashName(note);
-        const std::uint64_t tag = hash >> 32;
-        for (std::size_t i = hash & (capacity - 1);; i = (i + 1) & (capacity - 1)) {
-            const std::uint64_t slot = slots[i];
-            if (slot == 0) {
-                slots[i] = tag << 32 | (met.size() + 1);
-                met.push_back({static_cast<std::uint32_t>(arena_.size()),
-                               static_cast<std::uint32_t>(note.size()), recno, false});
-                rows.push_back(row);
+        for (std::size_t i = support::hashName(note) & (capacity - 1);;
+             i = (i + 1) & (capacity - 1)) {
+            if (slots[i] == 0) {
+                slots[i] = static_cast<std::uint32_t>(met.size() + 1);
+                met.push_back({static_cast<std::uint32_t>(arena_.size()), recno, row,
+                               static_cast<std::uint16_t>(note.size()), false});
                 arena_.append(note);
                 break;
             }
-            const std::size_t index = (slot & 0xFFFF'FFFF) - 1;
-            if (slot >> 32 != tag || noteOf(met[index]) != note) continue;
-            if (row < rows[index]) {
-                rows[index] = row;
-                met[index].first = recno;
+            Entry& entry = met[slots[i] - 1];
+            if (noteOf(entry) != note) continue;
+            if (row < entry.row) {
+                entry.row = row;
+                entry.first = recno;
             }
             break;
         }
     }
-    for (const Entry& entry : met)
-        isFirst_[entry.first] = true;
-    std::vector<std::uint32_t> byNote(met.size());
-    std::iota(byNote.begin(), byNote.end(), 0u);
-    std::sort(byNote.begin(), byNote.end(),
-              [&](std::uint32_t a, std::uint32_t b) { return noteOf(met[a]) < noteOf(met[b]); });
-    entries_.reserve(met.size());
-    std::vector<std::size_t> sortedRows;
-    sortedRows.reserve(met.size());
-    for (std::uint32_t i : byNote) {
-        entries_.push_back(met[i]);
-        sortedRows.push_back(rows[i]);
-    }
-    markShown(sortedRows);
+    return met;
 }
 
 // The notes that begin with an entry follow it in byte order, in one run: walking the entries
 // backwards, a stack holds the runs met so far with the earliest row in each, so every entry is
 // weighed against the notes that begin with it in one pass.
-void NotesHistory::markShown(const std::vector<std::size_t>& rows) {
+void NotesHistory::markShown() {
     struct Run {
         std::size_t index;
         std::size_t earliest;
     };
     std::vector<Run> runs;
+    std::size_t shown = 0;
     for (std::size_t i = entries_.size(); i-- > 0;) {
         const std::string_view note = noteOf(entries_[i]);
         std::size_t earliestAfter = kNowhere;
@@ -162,14 +158,13 @@ void NotesHistory::markShown(const std::vector<std::size_t>& rows) {
             earliestAfter = std::min(earliestAfter, runs.back().earliest);
             runs.pop_back();
         }
-        entries_[i].shown = !(earliestAfter < rows[i]);
-        runs.push_back({i, std::min(rows[i], earliestAfter)});
+        entries_[i].shown = !(earliestAfter < entries_[i].row);
+        shown += entries_[i].shown;
+        runs.push_back({i, std::min<std::size_t>(entries_[i].row, earliestAfter)});
     }
-    for (const Entry& entry : entries_) {
-        if (!entry.shown) continue;
-        notes_.push_back(support::cp1252ToUtf8(noteOf(entry)));
-        notesAt_.push_back(entry);
-    }
+    notes_.reserve(shown);
+    for (const Entry& entry : entries_)
+        if (entry.shown) notes_.push_back(support::cp1252ToUtf8(noteOf(entry)));
 }
 
 bool NotesHistory::takeIn(std::uint32_t recno) {
@@ -193,7 +188,7 @@ void NotesHistory::noteMetAt(std::string_view note, std::uint32_t recno, std::si
         const auto offset = static_cast<std::uint32_t>(arena_.size());
         arena_.append(note);
         entries_.insert(entries_.begin() + static_cast<std::ptrdiff_t>(index),
-                        {offset, static_cast<std::uint32_t>(note.size()), recno, false});
+                        {offset, recno, 0, static_cast<std::uint16_t>(note.size()), false});
     }
     if (recno >= isFirst_.size()) isFirst_.resize(recno + 1, false);
     isFirst_[recno] = true;
@@ -217,22 +212,21 @@ bool NotesHistory::shownAgainst(std::size_t index, std::size_t at) const {
     return true;
 }
 
+// The shown list is in the order of the file's bytes, which UTF-8 does not keep (an "à" sorts
+// after a "€" there and before it here): its texts are weighed in those bytes.
 void NotesHistory::setShown(std::size_t index, bool shown) {
     Entry& entry = entries_[index];
     if (entry.shown == shown) return;
     entry.shown = shown;
     const std::string_view note = noteOf(entry);
-    const auto place =
-        std::lower_bound(notesAt_.begin(), notesAt_.end(), note,
-                         [&](const Entry& e, std::string_view n) { return noteOf(e) < n; });
-    const auto at = place - notesAt_.begin();
-    if (shown) {
-        notesAt_.insert(place, entry);
-        notes_.insert(notes_.begin() + at, support::cp1252ToUtf8(note));
-    } else {
-        notesAt_.erase(place);
-        notes_.erase(notes_.begin() + at);
-    }
+    const auto place = std::lower_bound(notes_.begin(), notes_.end(), note,
+                                        [](const std::string& text, std::string_view n) {
+                                            return support::utf8ToCp1252(text) < n;
+                                        });
+    if (shown)
+        notes_.insert(place, support::cp1252ToUtf8(note));
+    else
+        notes_.erase(place);
 }
 
 std::string_view NotesHistory::noteOf(const Entry& entry) const {

@@ -31,11 +31,13 @@ class NotesHistory {
     const std::vector<std::string>& notes();
 
   private:
-    // A distinct note (its bytes in `arena_`) and the first record the walk meets it in.
+    // A distinct note (its bytes in `arena_`), the first record the walk meets it in and that
+    // record's row in the walk when the table was last walked whole.
     struct Entry {
         std::uint32_t offset = 0;
-        std::uint32_t length = 0;
         std::uint32_t first = 0;
+        std::uint32_t row = 0;
+        std::uint16_t length = 0;  // a text field holds at most 65,535 bytes
         bool shown = false;
     };
     struct Walk {
@@ -49,7 +51,8 @@ class NotesHistory {
     Walk currentWalk() const;
     void rebuild();
     void gather();
-    void markShown(const std::vector<std::size_t>& rows);
+    std::vector<Entry> distinctNotes();
+    void markShown();
     // Takes in the changed record `recno`; false when a new walk is needed.
     bool takeIn(std::uint32_t recno);
     void noteMetAt(std::string_view note, std::uint32_t recno, std::size_t position);
@@ -69,7 +72,6 @@ class NotesHistory {
     std::vector<Entry> entries_;  // by note, in byte order
     std::vector<bool> isFirst_;   // by record number: the first record of some note
     std::vector<std::string> notes_;  // shown entries as UTF-8, in the same order
-    std::vector<Entry> notesAt_;      // the entry of each of notes_
 };
 
 }  // namespace zup::movements

@@ -82,8 +82,8 @@ TEST_F(NotesHistory, TheCurrentMovementStaysCurrent) {
     EXPECT_TRUE(account().eof());
 }
 
-// The rule as it reads, walking the account as the window shows it: the oracle for the kept
-// history.
+// The rule as it reads, walking the account as the window shows it, in the order of the file's
+// bytes: the oracle for the kept history.
 std::vector<std::string> byTheRule(zup::support::WorkArea& area) {
     std::set<std::string> entries;
     for (area.goTop(); !area.eof(); area.skip()) {
@@ -92,11 +92,14 @@ std::vector<std::string> byTheRule(zup::support::WorkArea& area) {
                                          [&](const std::string& e) { return e.starts_with(note); });
         if (!covered) entries.insert(note);
     }
-    return {entries.begin(), entries.end()};
+    std::vector<std::string> history;
+    for (const std::string& entry : entries)
+        history.push_back(zup::support::cp1252ToUtf8(entry));
+    return history;
 }
 
 // Random appends, edits of notes and dates, deletions, recalls and packs, made through the area
-// as the windows make them; after each, the kept history is the rule's list. Short notes of two
+// as the windows make them; after each, the kept history is the rule's list. Short notes over four
 // letters and few dates give many notes that begin with others, and many ties.
 TEST_F(NotesHistory, TheKeptHistoryFollowsEveryChange) {
     zup::support::WorkArea& a = account();
@@ -105,7 +108,7 @@ TEST_F(NotesHistory, TheKeptHistoryFollowsEveryChange) {
     const auto note = [&] {
         std::string text(random() % 5, 'a');
         for (char& c : text)
-            c = "ab"[random() % 2];
+            c = "ab\xE0\x80"[random() % 4];  // à and € sort apart in the file's bytes and in UTF-8
         return text;
     };
     const auto date = [&] { return day(2024, 1, 1 + static_cast<int>(random() % 6)); };
