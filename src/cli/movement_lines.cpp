@@ -17,6 +17,9 @@ namespace {
 
 // Rows each part makes in one window: a few megabytes of text, written before the next window.
 constexpr std::size_t kRowsPerPart = std::size_t{1} << 15;
+// The first part's lines go out in writes of this size as they are made: nothing comes before
+// them, and a small buffer stays in the cache where a big one would be fresh pages to fault in.
+constexpr std::size_t kWriteSize = std::size_t{1} << 16;
 // Room for a date or an amount however it reads ("GG/MM/AAAA", or the digits of any amount).
 constexpr std::size_t kDateRoom = 16;
 constexpr std::size_t kAmountRoom = 32;
@@ -99,9 +102,12 @@ namespace {
 // parts that shared one would trade it at every line. A line counts once written whole.
 class alignas(64) Lines {
   public:
+    // Sends the lines to `out` whenever a write's worth is made.
+    void streamTo(std::ostream& out) { stream_ = &out; }
     void add(const MovementLine& line, const support::RecordView& movement) {
         if (capacity_ - size_ < line.longest()) grow(line.longest());
         size_ = static_cast<std::size_t>(line.write(bytes_.get() + size_, movement) - bytes_.get());
+        if (stream_ && size_ >= kWriteSize) writeTo(*stream_);
     }
     void writeTo(std::ostream& out) {
         out.write(bytes_.get(), static_cast<std::streamsize>(size_));
@@ -119,6 +125,7 @@ class alignas(64) Lines {
     }
     std::unique_ptr<char[]> bytes_;
     std::size_t size_ = 0, capacity_ = 0;
+    std::ostream* stream_ = nullptr;
 };
 
 // Makes the lines of rows [first, end) of the walk, each part's into its own. When a movement
@@ -158,6 +165,7 @@ void printMovements(support::WorkArea& area, std::ostream& out) {
     const MovementLine line(area.record());
     const std::size_t rows = area.keyCount();
     std::vector<Lines> parts(area.walkParts());
+    parts.front().streamTo(out);
     const std::size_t window = kRowsPerPart * parts.size();
     for (std::size_t first = 0; first < rows; first += window) {
         try {
