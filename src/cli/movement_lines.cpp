@@ -15,8 +15,10 @@ namespace zup::cli {
 
 namespace {
 
-// Rows each part makes in one window: a few megabytes of text, written before the next window.
-constexpr std::size_t kRowsPerPart = std::size_t{1} << 15;
+// Rows each part makes in one window, written before the next: about a megabyte of text, which
+// the cache still holds. Twice as many took a tenth longer, eight times as many half as long
+// again (fresh pages); a quarter as many, more thread starts than it saved.
+constexpr std::size_t kRowsPerPart = std::size_t{1} << 14;
 // The first part's lines go out in writes of this size as they are made: nothing comes before
 // them, and a small buffer stays in the cache where a big one would be fresh pages to fault in.
 constexpr std::size_t kWriteSize = std::size_t{1} << 16;
