@@ -1,11 +1,13 @@
 #include "reports/balance.h"
 
 #include <chrono>
+#include <vector>
 
 #include "accounts/account_settings_io.h"
 #include "accounts/account_values.h"
 #include "accounts/base_path.h"
 #include "reports/balance_form.h"
+#include "reports/movement_pass.h"
 #include "support/clock.h"
 #include "support/program_settings.h"
 #include "support/storage/error_rule.h"
@@ -16,18 +18,19 @@ namespace zup::reports {
 namespace {
 
 support::Amount movementsTotal(support::WorkArea& area, bool byValueDate) {
-    const support::Date today = support::today();
-    support::Amount total;
-    int amountField = -1, valueField = -1;
+    const StoredDay today = StoredDay::of(support::today());
     // Every live movement counts, whatever order or view the window shows: record order is
-    // also the one the disk reads fastest.
-    area.forEachShown([&](const support::RecordView& record) {
-        if (amountField < 0) {
-            amountField = record.require("IMPORTO");
-            valueField = record.require("VALUTA");
-        }
-        if (!byValueDate || !(today < record.date(valueField))) total += record.amount(amountField);
-    });
+    // also the one the disk reads fastest. Whole cents add up the same in any order of parts.
+    const std::vector<support::Amount> parts = gatherMovements(
+        area, [] { return support::Amount(); },
+        [&](support::Amount& part, const support::RecordView& record,
+            const MovementFields& fields) {
+            if (!byValueDate || !(today < StoredDay::of(record, fields.valueDate)))
+                part += record.amount(fields.amount);
+        });
+    support::Amount total;
+    for (const support::Amount part : parts)
+        total += part;
     return total;
 }
 

@@ -11,6 +11,7 @@
 #include "reports/fake_print_platform.h"
 #include "reports/page_grid.h"
 #include "reports/sample_account.h"
+#include "reports/small_parts.h"
 #include "support/clock.h"
 #include "support/forms/form.h"
 #include "support/storage/work_areas.h"
@@ -93,6 +94,32 @@ TEST_F(Balance, TheCurrentRecordIsKept) {
     EXPECT_EQ(computeBalance(account.table(), base_, ini_), Amount::fromCents(101000));
     EXPECT_EQ(account.table().recno(), 2u);
     EXPECT_TRUE(port.messages().empty());
+}
+
+// A big table is summed in parts side by side: the figure is the sum of every live movement,
+// value dates ahead of today left out when the setting says so, whichever part holds them.
+TEST_F(Balance, ATableInPartsGivesTheSameFigure) {
+    std::int64_t all = 100000, reached = 100000;
+    for (int i = 0; i < 2000; ++i) {
+        const std::int64_t cents = (i * 7919) % 50000 - 20000;
+        const Date valueDate = i % 13 == 0 ? Date() : kToday + (i % 7 - 3);
+        addMovement(cents, valueDate);
+        all += cents;
+        reached += kToday < valueDate ? 0 : cents;
+    }
+    account.table().goTo(1500);
+    account.table().setDeleted(true);
+    account.table().commit();
+    const std::int64_t deleted = (1499 * 7919) % 50000 - 20000;
+    const bool deletedReached = !(kToday < kToday + (1499 % 7 - 3));
+    account.reopen();
+    const zup::testing::SmallParts parts;
+    ASSERT_GT(account.table().passParts(), 1U);
+    valueDateSetting("No");
+    EXPECT_EQ(computeBalance(account.table(), base_, ini_), Amount::fromCents(all - deleted));
+    valueDateSetting("Si");
+    EXPECT_EQ(computeBalance(account.table(), base_, ini_),
+              Amount::fromCents(reached - (deletedReached ? deleted : 0)));
 }
 
 // Written long ago as far as the clock can tell, so that a kept balance may rely on its stamp.
