@@ -11,12 +11,12 @@
 #include "reports/fake_print_platform.h"
 #include "reports/page_grid.h"
 #include "reports/sample_account.h"
-#include "reports/small_parts.h"
 #include "support/clock.h"
 #include "support/forms/form.h"
 #include "support/storage/work_areas.h"
 #include "test_printers.h"
 #include "testing/scripted_port.h"
+#include "testing/small_parts.h"
 
 namespace {
 

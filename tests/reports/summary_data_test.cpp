@@ -9,9 +9,9 @@
 #include <vector>
 
 #include "reports/sample_account.h"
-#include "reports/small_parts.h"
 #include "support/clock.h"
 #include "support/text.h"
+#include "testing/small_parts.h"
 
 namespace {
 

@@ -12,11 +12,11 @@
 #include "reports/general_totals.h"
 #include "reports/page_grid.h"
 #include "reports/sample_account.h"
-#include "reports/small_parts.h"
 #include "reports/totals_form.h"
 #include "support/clock.h"
 #include "support/forms/form.h"
 #include "testing/scripted_port.h"
+#include "testing/small_parts.h"
 
 namespace {
 

@@ -284,6 +284,44 @@ Order::Ends Order::findEnds(Table& table, bool hideDeleted) const {
     return ends;
 }
 
+// The heads of the accepted records' keys and their numbers, in record order. A big table's
+// parts gather side by side, each into the stretch of the arrays its records would fill were
+// none left out; the stretches then close up. Only mapped records may be read by several
+// threads, and a caller's filter may keep a state of its own: otherwise one part.
+void Order::gatherShortKeys(Table& table, const Filter& accept, LargeVector<std::uint64_t>& words,
+                            LargeVector<std::uint32_t>& recnos) const {
+    const std::uint32_t count = table.recordCount();
+    words.resize(count);
+    recnos.resize(count);
+    const unsigned parts = !accept && count <= table.mappedRecordCount() ? partsFor(count) : 1;
+    struct Stretch {
+        std::uint32_t begin = 0, end = 0;
+    };
+    std::vector<Stretch> stretches(parts);
+    inParts(count, parts, [&](unsigned part, std::uint32_t begin, std::uint32_t end) {
+        char key[kHeadBytes]{};
+        std::uint32_t at = begin;
+        for (std::uint32_t r = begin + 1; r <= end; ++r) {
+            const std::string_view rec = table.record(r);
+            if (!accepts(rec) || (accept && !accept(r, rec))) continue;
+            key_.encode(rec, r, key, table.path());
+            words[at] = headOf(key, key_.width);
+            recnos[at++] = r;
+        }
+        stretches[part] = {begin, at};
+    });
+    std::size_t size = 0;
+    for (const Stretch& s : stretches) {
+        if (size != s.begin) {
+            std::copy(words.begin() + s.begin, words.begin() + s.end, words.begin() + size);
+            std::copy(recnos.begin() + s.begin, recnos.begin() + s.end, recnos.begin() + size);
+        }
+        size += s.end - s.begin;
+    }
+    words.resize(size);
+    recnos.resize(size);
+}
+
 // Keys of at most eight bytes met in record order, the usual date order: each entry is sorted as
 // one word, the varying bits of its head above its record number, and the sorted words give the
 // order's arrays in place. A third of the memory of the general way, and fresh memory costs
@@ -291,17 +329,7 @@ Order::Ends Order::findEnds(Table& table, bool hideDeleted) const {
 void Order::buildShortKeys(Table& table, const Filter& accept) {
     LargeVector<std::uint64_t> words;
     LargeVector<std::uint32_t> recnos;
-    const std::uint32_t count = table.recordCount();
-    words.reserve(count);
-    recnos.reserve(count);
-    char key[kHeadBytes]{};
-    for (std::uint32_t r = 1; r <= count; ++r) {
-        const std::string_view rec = table.record(r);
-        if (!accepts(rec) || (accept && !accept(r, rec))) continue;
-        key_.encode(rec, r, key, table.path());
-        words.push_back(headOf(key, key_.width));
-        recnos.push_back(r);
-    }
+    gatherShortKeys(table, accept, words, recnos);
     const HeadBits heads(words);
     if (heads.bits() > 32) {
         LargeVector<BuildEntry> entries(words.size());

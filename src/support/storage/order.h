@@ -121,6 +121,8 @@ class Order {
     void insertRecord(Table& table, std::uint32_t recno, std::string_view record);
     void mergeAppended(Table& table, std::uint32_t first, std::uint32_t last);
     void buildShortKeys(Table& table, const Filter& accept);
+    void gatherShortKeys(Table& table, const Filter& accept, LargeVector<std::uint64_t>& words,
+                         LargeVector<std::uint32_t>& recnos) const;
     void buildEntries(Table& table, const Filter& accept, const std::vector<std::uint32_t>* visit);
     void updateScope();
 

@@ -6,6 +6,8 @@
 
 #include "storage_fixture.h"
 #include "support/storage/errors.h"
+#include "support/text.h"
+#include "testing/small_parts.h"
 
 namespace zup::storage_testing {
 namespace {
@@ -279,6 +281,46 @@ TEST_F(Orders, LargeBuildsAgreeWithAStableSort) {
         for (const auto& e : expected)
             order.push_back(e.second);
         ORDBUILD("BIG", field, field);
+        EXPECT_EQ(walk(), order) << field;
+    }
+}
+
+// A mapped table is read in parts side by side; the parts' keys close up in record order, the
+// deleted records the condition leaves out making gaps of different sizes in each part.
+TEST_F(Orders, ABuildInPartsAgreesWithAStableSortOfTheLiveRecords) {
+    WorkArea& a = currentArea();
+    std::mt19937 random(5);
+    for (int i = 0; i < 3000; ++i) {
+        const Date day = *Date::fromYmd(2020, 1, 1) + static_cast<int>(random() % 400);
+        appendRow({day.toStorage(), std::to_string(random() % 1000), "n"});
+    }
+    for (std::uint32_t r = 1; r <= a.lastRec(); ++r) {
+        a.goTo(r);
+        if (r < 200 || random() % 5 == 0) DBDEL();
+    }
+    a.commit();
+    DBCLOSE();
+    DBOPEN(false, "MOV");
+    const zup::testing::SmallParts parts;
+    WorkArea& reopened = currentArea();
+    ASSERT_GT(reopened.passParts(), 1U);
+    for (const char* field : {"DATA", "IMPORTO"}) {
+        std::vector<std::pair<std::string, std::uint32_t>> expected;
+        for (std::uint32_t r = 1; r <= reopened.lastRec(); ++r) {
+            reopened.goTo(r);
+            if (reopened.deleted()) continue;
+            const std::string text(reopened.record().text(field));
+            expected.emplace_back(std::string(field) == "DATA" ? text : trimmed(text), r);
+        }
+        std::stable_sort(expected.begin(), expected.end(), [&](const auto& x, const auto& y) {
+            if (x.first.size() != y.first.size()) return x.first.size() < y.first.size();
+            return x.first < y.first;
+        });
+        std::vector<std::uint32_t> order;
+        for (const auto& e : expected)
+            order.push_back(e.second);
+        ORDCONDSET({"!DELETED()", {}, false});
+        ORDBUILD("MOV", field, field);
         EXPECT_EQ(walk(), order) << field;
     }
 }
