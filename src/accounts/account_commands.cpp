@@ -118,7 +118,7 @@ bool openAccountAttempt(AccountWindows& windows, std::optional<std::string>& fil
     if (!complete(*base)) return refuse(kMissing);
     if (!hasProgramSignature(*base)) return refuse(kNotOurFileMessage);
     if (support::NETUSED(tableFile(*base))) return refuse(kInUseElsewhere);
-    support::WorkArea* table = openAccountTable(*base);
+    support::WorkArea* table = openAccountTable(*base, windows.listsEveryMovement());
     if (!table) return false;
     windows.APRIFOGLIO(*base, *table);
     windows.AGGIORNAMRU(*base);

@@ -17,6 +17,8 @@ class AccountWindows {
     virtual void APRIFOGLIO(const std::string& basePath, support::WorkArea& table) = 0;
     // Puts the account at the head of every recently-used list.
     virtual void AGGIORNAMRU(const std::string& basePath) = 0;
+    // An account window lists every movement as soon as it opens.
+    virtual bool listsEveryMovement() const { return false; }
 };
 
 // The account commands. Each runs as a loop: a refusal shows its message and starts again;

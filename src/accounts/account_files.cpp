@@ -20,8 +20,8 @@ namespace {
 using support::storage::FieldSpec;
 
 // The date index keeps deleted movements out and equal dates in the order they were added.
-void buildDateIndex(support::WorkArea& table, std::string_view basePath) {
-    support::ORDCONDSET(table, {"!DELETED()", {}, false});
+void buildDateIndex(support::WorkArea& table, std::string_view basePath, bool sortedAtOnce) {
+    support::ORDCONDSET(table, {"!DELETED()", {}, false, sortedAtOnce});
     support::ORDBUILD(table, indexFile(basePath), "", "DATA");
 }
 
@@ -63,7 +63,7 @@ support::WorkArea* createAccountFiles(std::string_view basePath) {
     const bool created = support::guarded([&] {
         support::DBGEN(tableName, movementFields());
         table = &support::DBOPEN(true, tableName, support::GETNEWALIAS(), false, false);
-        buildDateIndex(*table, basePath);
+        buildDateIndex(*table, basePath, false);
         const int error = SAVEINI("CFG_*", settingsName, initialSettings());
         if (error != 0) throw support::osError(error, settingsName, "write", support::kGenWrite);
     });
@@ -73,7 +73,7 @@ support::WorkArea* createAccountFiles(std::string_view basePath) {
     return nullptr;
 }
 
-support::WorkArea* openAccountTable(std::string_view basePath) {
+support::WorkArea* openAccountTable(std::string_view basePath, bool listed) {
     const std::string alias = support::GETNEWALIAS();
     support::WorkArea* table = nullptr;
     const bool opened = support::guarded([&] {
@@ -82,7 +82,7 @@ support::WorkArea* openAccountTable(std::string_view basePath) {
         // in a memo pointer, an amount in a text field); the pack refuses a damaged record.
         support::requireFields(*table, movementFields());
         table->pack();
-        buildDateIndex(*table, basePath);
+        buildDateIndex(*table, basePath, listed);
         table->goBottom();
     });
     if (opened) return table;

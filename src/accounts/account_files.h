@@ -20,8 +20,9 @@ support::WorkArea* createAccountFiles(std::string_view basePath);
 
 // Opens the account's table exclusively in a new work area (returned, and the current one),
 // removes its deleted movements, builds the date index into base.NTX and goes to the latest
-// movement. Null, with the area closed again, when any of it fails.
-support::WorkArea* openAccountTable(std::string_view basePath);
+// movement. Null, with the area closed again, when any of it fails. `listed`: the caller lists
+// every movement right away, so the index is sorted at once.
+support::WorkArea* openAccountTable(std::string_view basePath, bool listed = false);
 
 // Closes the account's work area and erases base.NTX.
 void closeAccountTable(std::string_view alias, std::string_view basePath);

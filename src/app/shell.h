@@ -22,6 +22,7 @@ class Shell : public QObject, public accounts::AccountWindows {
     bool APERTO(const std::string& basePath) const override;
     void APRIFOGLIO(const std::string& basePath, support::WorkArea& table) override;
     void AGGIORNAMRU(const std::string& basePath) override;
+    bool listsEveryMovement() const override { return true; }
 
     // The command line: an account file and its password, both optional.
     void openFromCommandLine(const std::optional<std::string>& file,

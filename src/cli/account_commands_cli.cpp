@@ -31,7 +31,9 @@ class CommandLineWindows : public accounts::AccountWindows {
         shown = std::make_unique<OpenedAccount>(basePath, table);
     }
     void AGGIORNAMRU(const std::string&) override {}
+    bool listsEveryMovement() const override { return listsAll; }
     std::unique_ptr<OpenedAccount> shown;
+    bool listsAll = false;
 };
 
 struct Arguments {
@@ -51,8 +53,8 @@ std::optional<Arguments> parse(const std::vector<std::string>& arguments, bool w
     return parsed;
 }
 
-std::unique_ptr<OpenedAccount> openAccount(const Arguments& arguments) {
-    return openAccountFile(arguments.file, arguments.password);
+std::unique_ptr<OpenedAccount> openAccount(const Arguments& arguments, bool listed = false) {
+    return openAccountFile(arguments.file, arguments.password, listed);
 }
 
 // Runs a command body guarded; the exit status of the command line.
@@ -73,13 +75,15 @@ OpenedAccount::~OpenedAccount() {
 }
 
 std::unique_ptr<OpenedAccount> openAccountFile(const std::string& file,
-                                               const std::optional<std::string>& password) {
+                                               const std::optional<std::string>& password,
+                                               bool listed) {
     const auto base = accounts::accountBasePath(file);
     if (base && accounts::HASPASSWD(*base) && !(password && accounts::ISPASSWD(*base, *password))) {
         support::POPMSG("Password non corretta.", support::MessageKind::Info);
         return nullptr;
     }
     CommandLineWindows windows;
+    windows.listsAll = listed;
     accounts::APRI(windows, file, password);
     return std::move(windows.shown);
 }
@@ -102,7 +106,7 @@ int listCommand(const std::vector<std::string>& arguments) {
     if (!parsed) return usage("elenco FILE [--password P]");
     ConsolePort port;
     return exitStatus([&] {
-        const auto account = openAccount(*parsed);
+        const auto account = openAccount(*parsed, true);
         if (!account) return false;
         printMovements(account->table(), std::cout);
         return true;

@@ -38,8 +38,9 @@ int listCommand(const std::vector<std::string>& arguments);
 int balanceCommand(const std::vector<std::string>& arguments);
 
 // Runs the open command on an account file, refusing a missing or wrong password without a
-// prompt; null when it was not opened.
+// prompt; null when it was not opened. `listed`: the command lists every movement.
 std::unique_ptr<OpenedAccount> openAccountFile(const std::string& file,
-                                               const std::optional<std::string>& password);
+                                               const std::optional<std::string>& password,
+                                               bool listed = false);
 
 }  // namespace zup::cli

@@ -470,7 +470,10 @@ void WorkArea::buildOrder(const std::string& indexPath, std::string orderName,
     if (fromOrder) visit = visitList();
     if (!accept && !fromOrder) {
         order.markDerived();
-        order.wait();
+        if (condition.sortedAtOnce)
+            order.build(*table_, {}, nullptr);
+        else
+            order.wait();
     } else {
         order.build(*table_, accept, fromOrder ? &visit : nullptr);
     }

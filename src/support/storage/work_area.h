@@ -22,6 +22,9 @@ struct OrderCondition {
     std::string conditionText{};  // stored with the order; "!DELETED()" keeps deleted records out
     RecordPredicate whileBuilding{};  // asked of every record while building only
     bool fromCurrentOrder = false;    // visit only what the controlling order reaches in scope
+    // Sorted at the build, not when first walked: for a caller about to walk it all, who would
+    // otherwise pay for a pass that only finds its ends first.
+    bool sortedAtOnce = false;
 };
 
 // Which state of its table an area holds: another opening or a change made through it gives

@@ -49,6 +49,29 @@ TEST_F(Orders, EqualKeysKeepRecordOrderAndTheOrderFollowsChanges) {
     EXPECT_EQ(walk(), std::vector<std::uint32_t>({1, 2, 5, 6, 4, 3}));
 }
 
+// Sorted at the build or when first walked, the order reads the same: ends, walk and the
+// changes made after the build.
+TEST_F(Orders, AnOrderSortedAtTheBuildReadsAsOneSortedWhenWalked) {
+    WorkArea& a = currentArea();
+    a.goTo(4);
+    a.setDeleted(true);
+    a.commit();
+    for (const bool atOnce : {false, true}) {
+        ORDCONDSET({"!DELETED()", {}, false, atOnce});
+        ORDBUILD("MOV", "", "FIELD -> data");
+        EXPECT_EQ(a.recno(), 2u) << atOnce;
+        a.goBottom();
+        EXPECT_EQ(a.recno(), 3u) << atOnce;
+        EXPECT_EQ(walk(), std::vector<std::uint32_t>({2, 5, 1, 3})) << atOnce;
+        a.goTo(3);
+        a.setText("DATA", "20231231");
+        EXPECT_EQ(walk(), std::vector<std::uint32_t>({3, 2, 5, 1})) << atOnce;
+        a.goTo(3);
+        a.setText("DATA", "20240105");
+        a.commit();
+    }
+}
+
 // An order nothing has walked yet is not sorted: its first and last records come from a pass
 // over the keys, and must be those the sorted order gives, deleted records hidden or not, kept
 // out by the condition or not, after changes made while it waited.
