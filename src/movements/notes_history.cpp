@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <bit>
 #include <limits>
-#include <numeric>
 
 #include "support/name_hash.h"
 #include "support/storage/error_rule.h"
