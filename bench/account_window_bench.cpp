@@ -106,7 +106,7 @@ void BM_NotesHistoryFirst(benchmark::State& state) {
     OpenAccount account(state.range(0));
     for (auto _ : state) {
         movements::NotesHistory history(account.table());
-        benchmark::DoNotOptimize(history.notes().size());
+        benchmark::DoNotOptimize(history.notes()->size());
     }
 }
 
@@ -126,7 +126,7 @@ void BM_NotesHistoryAfterAppend(benchmark::State& state) {
         table.commit();
         table.unlock();
         state.ResumeTiming();
-        benchmark::DoNotOptimize(history.notes().size());
+        benchmark::DoNotOptimize(history.notes()->size());
     }
 }
 
@@ -143,7 +143,7 @@ void BM_PeakMemory(benchmark::State& state) {
             support::WorkArea* table = accounts::openAccountTable(base);
             const auto balance = reports::computeBalance(*table, base);
             movements::NotesHistory notes(*table);
-            const std::size_t shown = state.range(1) ? notes.notes().size() : 1;
+            const std::size_t shown = state.range(1) ? notes.notes()->size() : 1;
             accounts::closeAccountTable(table->alias(), base);
             ::_exit(balance && shown > 0 ? 0 : 1);
         }

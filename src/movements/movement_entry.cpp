@@ -63,7 +63,7 @@ bool confirmed(Form& form, MovementPresenter& presenter, const std::string& base
     for (;;) {
         form.setItems(kCategoryField, categoryNames(categories));
         form.setItems(kChequeField, ALIBRETTI(basePath));
-        if (notes) form.setItems(kNoteField, notes->notes());
+        if (notes) form.setItems(kNoteField, support::ComboItems(notes->notes()));
         if (support::userPort().runForm(form, presenter) != 1) return false;
         if (!support::ISPROTECTED(drive) && !support::ISFULL(drive)) return true;
     }

@@ -121,13 +121,14 @@ void MovementPresenter::onDropDownClosed(support::Form& form, support::FormContr
 void MovementPresenter::categoryPicked(support::Form& form, support::FormControl& list) {
     // The movement's own category, which the table no longer holds, stands as an extra first
     // item: picking it again gives back the movement's own sign and leaves the value date.
-    if (list.extraItem && list.current == 0) {
+    if (list.items.hasExtra() && list.current == 0) {
         working_.moneyOut = originalMoneyOut_;
         support::REFRESHALL(form);
         enableCheque(form, isIssuedCheque(list.items[0]));
         return;
     }
-    const std::size_t row = static_cast<std::size_t>(list.current - (list.extraItem ? 1 : 0));
+    const std::size_t row =
+        static_cast<std::size_t>(list.current - (list.items.hasExtra() ? 1 : 0));
     if (row >= categories_.size()) return;
     const Category& category = categories_[row];
     working_.chosen = row;

@@ -22,7 +22,7 @@ constexpr std::uint32_t kNotMet = std::numeric_limits<std::uint32_t>::max();
 
 std::vector<std::string> ANOTE(support::WorkArea& area) {
     NotesHistory history(area);
-    return history.notes();
+    return *history.notes();
 }
 
 NotesHistory::NotesHistory(support::WorkArea& area) : area_(area) {
@@ -38,9 +38,9 @@ NotesHistory::~NotesHistory() {
     area_.removeChangeListener(listener_);
 }
 
-const std::vector<std::string>& NotesHistory::notes() {
+std::shared_ptr<const std::vector<std::string>> NotesHistory::notes() {
     if (!area_.used()) {
-        notes_.clear();
+        notes_ = std::make_shared<std::vector<std::string>>();
         stale_ = true;
         return notes_;
     }
@@ -72,7 +72,7 @@ NotesHistory::Walk NotesHistory::currentWalk() const {
 void NotesHistory::rebuild() {
     arena_.clear();
     entries_.clear();
-    notes_.clear();
+    notes_ = std::make_shared<std::vector<std::string>>();
     changed_.clear();
     isFirst_.assign(area_.lastRec() + 1, false);
     walk_ = currentWalk();
@@ -161,9 +161,9 @@ void NotesHistory::markShown() {
         shown += entries_[i].shown;
         runs.push_back({i, std::min<std::size_t>(entries_[i].row, earliestAfter)});
     }
-    notes_.reserve(shown);
+    notes_->reserve(shown);
     for (const Entry& entry : entries_)
-        if (entry.shown) notes_.push_back(support::cp1252ToUtf8(noteOf(entry)));
+        if (entry.shown) notes_->push_back(support::cp1252ToUtf8(noteOf(entry)));
 }
 
 bool NotesHistory::takeIn(std::uint32_t recno) {
@@ -218,14 +218,20 @@ void NotesHistory::setShown(std::size_t index, bool shown) {
     if (entry.shown == shown) return;
     entry.shown = shown;
     const std::string_view note = noteOf(entry);
-    const auto place = std::lower_bound(notes_.begin(), notes_.end(), note,
+    std::vector<std::string>& notes = ownNotes();
+    const auto place = std::lower_bound(notes.begin(), notes.end(), note,
                                         [](const std::string& text, std::string_view n) {
                                             return support::utf8ToCp1252(text) < n;
                                         });
     if (shown)
-        notes_.insert(place, support::cp1252ToUtf8(note));
+        notes.insert(place, support::cp1252ToUtf8(note));
     else
-        notes_.erase(place);
+        notes.erase(place);
+}
+
+std::vector<std::string>& NotesHistory::ownNotes() {
+    if (notes_.use_count() > 1) notes_ = std::make_shared<std::vector<std::string>>(*notes_);
+    return *notes_;
 }
 
 std::string_view NotesHistory::noteOf(const Entry& entry) const {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -28,7 +29,9 @@ class NotesHistory {
     NotesHistory(const NotesHistory&) = delete;
     NotesHistory& operator=(const NotesHistory&) = delete;
 
-    const std::vector<std::string>& notes();
+    // Shared with whoever reads it (a form shows it as it is): a later change to the history
+    // makes a list of its own, and the one handed out stays as it was.
+    std::shared_ptr<const std::vector<std::string>> notes();
 
   private:
     // A distinct note (its bytes in `arena_`), the first record the walk meets it in and that
@@ -58,6 +61,7 @@ class NotesHistory {
     void noteMetAt(std::string_view note, std::uint32_t recno, std::size_t position);
     bool shownAgainst(std::size_t index, std::size_t position) const;
     void setShown(std::size_t index, bool shown);
+    std::vector<std::string>& ownNotes();
     std::string_view noteOf(const Entry& entry) const;
     std::size_t lowerBound(std::string_view note) const;
     std::size_t position(std::uint32_t recno) const;
@@ -71,7 +75,7 @@ class NotesHistory {
     std::string arena_;           // Windows-1252 bytes of every distinct note, one after another
     std::vector<Entry> entries_;  // by note, in byte order
     std::vector<bool> isFirst_;   // by record number: the first record of some note
-    std::vector<std::string> notes_;  // shown entries as UTF-8, in the same order
+    std::shared_ptr<std::vector<std::string>> notes_;  // shown entries as UTF-8, in that order
 };
 
 }  // namespace zup::movements

@@ -2,7 +2,7 @@
 
 namespace zup::ui {
 
-void ComboItemsModel::show(const std::vector<std::string>& items, std::uint64_t changes) {
+void ComboItemsModel::show(const support::ComboItems& items, std::uint64_t changes) {
     if (items_ == &items && changes_ == changes) return;
     beginResetModel();
     items_ = &items;

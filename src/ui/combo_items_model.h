@@ -2,8 +2,8 @@
 
 #include <QAbstractListModel>
 #include <cstdint>
-#include <string>
-#include <vector>
+
+#include "support/forms/combo_items.h"
 
 namespace zup::ui {
 
@@ -15,13 +15,13 @@ class ComboItemsModel : public QAbstractListModel {
     explicit ComboItemsModel(QObject* parent) : QAbstractListModel(parent) {}
 
     // Shows `items` at their `changes`-th state; nothing to do when that is what is shown.
-    void show(const std::vector<std::string>& items, std::uint64_t changes);
+    void show(const support::ComboItems& items, std::uint64_t changes);
 
     int rowCount(const QModelIndex& parent = QModelIndex()) const override;
     QVariant data(const QModelIndex& index, int role) const override;
 
   private:
-    const std::vector<std::string>* items_ = nullptr;
+    const support::ComboItems* items_ = nullptr;
     std::uint64_t changes_ = 0;
 };
 

@@ -281,21 +281,22 @@ TEST_F(MovementEntry, TheChequeFieldTakesDigitsOnly) {
 
 TEST_F(MovementEntry, AChequeBookNumberIsPickedWithItsLettersThenTypingDropsThem) {
     setChequeBooks({{2, "AB12"}, {5, "7700"}});
-    ASSERT_TRUE(add(FormScript()
-                        .choose(kCategoryField, "Assegno emesso")
-                        .inspect([](Form& form) {
-                            const auto& cheque = form.control(kChequeField);
-                            EXPECT_TRUE(cheque.enabled);
-                            EXPECT_EQ(cheque.items, (std::vector<std::string>{"", "AB12", "7700"}));
-                        })
-                        .choose(kChequeField, "AB12")
-                        .inspect([](Form& form) { EXPECT_EQ(form.text(kChequeField), "AB12"); })
-                        .type(kChequeField, "AB123")
-                        .inspect([](Form& form) { EXPECT_EQ(form.text(kChequeField), "B123"); })
-                        .choose(kChequeField, "7700")
-                        .type(kChequeField, "77001")
-                        .type(kAmountField, "25")
-                        .press(201)));
+    ASSERT_TRUE(
+        add(FormScript()
+                .choose(kCategoryField, "Assegno emesso")
+                .inspect([](Form& form) {
+                    const auto& cheque = form.control(kChequeField);
+                    EXPECT_TRUE(cheque.enabled);
+                    EXPECT_EQ(cheque.items.all(), (std::vector<std::string>{"", "AB12", "7700"}));
+                })
+                .choose(kChequeField, "AB12")
+                .inspect([](Form& form) { EXPECT_EQ(form.text(kChequeField), "AB12"); })
+                .type(kChequeField, "AB123")
+                .inspect([](Form& form) { EXPECT_EQ(form.text(kChequeField), "B123"); })
+                .choose(kChequeField, "7700")
+                .type(kChequeField, "77001")
+                .type(kAmountField, "25")
+                .press(201)));
     EXPECT_EQ(current(),
               (Stored{"02/12/2024", "-25.00", "02/12/2024", "Assegno emesso", "77001", ""}));
 }
@@ -429,7 +430,7 @@ TEST_F(MovementEntry, AccentedTextsSurviveTheFile) {
                              EXPECT_EQ(form.text(kCategoryField), "Spese società");
                              EXPECT_EQ(form.control(kCategoryField).current, 8);
                              EXPECT_EQ(form.text(kNoteField), "Caffè è già pagato");
-                             EXPECT_EQ(form.control(kNoteField).items,
+                             EXPECT_EQ(form.control(kNoteField).items.all(),
                                        std::vector<std::string>{"Caffè è già pagato"});
                          })
                          .press(201)));

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <memory>
 #include <random>
 #include <set>
 
@@ -99,7 +100,8 @@ std::vector<std::string> byTheRule(zup::support::WorkArea& area) {
 }
 
 // Random appends, edits of notes and dates, deletions, recalls and packs, made through the area
-// as the windows make them; after each, the kept history is the rule's list. Short notes over four
+// as the windows make them; after each, the kept history is the rule's list, and the list handed
+// out before it (which a form may still show) is as it was handed out. Short notes over four
 // letters and few dates give many notes that begin with others, and many ties.
 TEST_F(NotesHistory, TheKeptHistoryFollowsEveryChange) {
     zup::support::WorkArea& a = account();
@@ -113,6 +115,8 @@ TEST_F(NotesHistory, TheKeptHistoryFollowsEveryChange) {
     };
     const auto date = [&] { return day(2024, 1, 1 + static_cast<int>(random() % 6)); };
     const auto anyRecord = [&] { a.goTo(1 + random() % a.lastRec()); };
+    std::shared_ptr<const std::vector<std::string>> handedOut = kept.notes();
+    std::vector<std::string> asHandedOut = *handedOut;
     for (int step = 0; step < 600; ++step) {
         const unsigned kind = a.lastRec() < 5 ? 0 : random() % 10;
         if (kind <= 3) {
@@ -133,7 +137,11 @@ TEST_F(NotesHistory, TheKeptHistoryFollowsEveryChange) {
         }
         a.commit();
         a.unlock();
-        ASSERT_EQ(kept.notes(), byTheRule(a)) << "step " << step;
+        const auto now = kept.notes();
+        ASSERT_EQ(*now, byTheRule(a)) << "step " << step;
+        ASSERT_EQ(*handedOut, asHandedOut) << "step " << step;
+        handedOut = now;
+        asHandedOut = *now;
     }
     EXPECT_TRUE(port_.messages().empty());
 }

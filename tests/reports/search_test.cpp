@@ -309,7 +309,7 @@ TEST_F(Search, AnInvalidDateKeepsTheCriteriaOpen) {
 TEST_F(Search, ACategoryChosenInTheListIsComparedInFull) {
     port.playForm(FormScript()
                       .inspect([](Form& form) {
-                          EXPECT_EQ(form.control(kCategoryListField).items,
+                          EXPECT_EQ(form.control(kCategoryListField).items.all(),
                                     (std::vector<std::string>{"", "Prelievo bancomat        ",
                                                               "Prelievo bancomat estero ",
                                                               "Assegno emesso           "}));

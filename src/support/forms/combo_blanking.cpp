@@ -8,7 +8,7 @@ namespace {
 
 void showInSelectedItem(FormControl& combo, const std::string& text) {
     if (combo.current >= 0 && combo.current < static_cast<int>(combo.items.size())) {
-        combo.items[combo.current] = text;
+        combo.items.set(static_cast<std::size_t>(combo.current), text);
         ++combo.itemsChanges;
     }
     combo.shown = text;

@@ -1,5 +1,6 @@
 #include "support/forms/form.h"
 
+#include <algorithm>
 #include <stdexcept>
 
 #include "support/forms/control_lookup.h"
@@ -53,29 +54,22 @@ bool takesFocus(const FormControl& control) {
 void placeAmongItems(FormControl& combo) {
     const std::string value = displayText(*combo.layout, combo.value);
     const std::string_view wanted = trimRight(value);
-    const std::size_t extra = combo.extraItem ? 1 : 0;
-    combo.current = -1;
-    for (std::size_t i = extra; i < combo.items.size(); ++i) {
-        if (trimRight(combo.items[i]) == wanted) {
-            combo.current = static_cast<int>(i - extra);
-            break;
+    const ComboItems::List& list = combo.items.list();
+    const auto found = std::find_if(list.begin(), list.end(), [&](const std::string& item) {
+        return trimRight(item) == wanted;
+    });
+    if (found != list.end()) {
+        combo.current = static_cast<int>(found - list.begin());
+        if (combo.items.hasExtra()) {
+            combo.items.dropExtra();
+            ++combo.itemsChanges;
         }
-    }
-    if (combo.current >= 0 && combo.extraItem) {
-        combo.items.erase(combo.items.begin());
-        combo.extraItem = false;
-        ++combo.itemsChanges;
-    } else if (combo.current < 0 && combo.extraItem) {
-        if (combo.items[0] != value) {
-            combo.items[0] = value;
+    } else {
+        if (!combo.items.hasExtra() || combo.items[0] != value) {
+            combo.items.setExtra(value);
             ++combo.itemsChanges;
         }
         combo.current = 0;
-    } else if (combo.current < 0) {
-        combo.items.insert(combo.items.begin(), value);
-        combo.extraItem = true;
-        combo.current = 0;
-        ++combo.itemsChanges;
     }
     combo.shown =
         combo.kind() == ControlKind::EditableDropDown ? value : combo.items[combo.current];
@@ -150,10 +144,9 @@ void Form::setValue(int id, FieldValue value) {
     control(id).value = std::move(value);
 }
 
-void Form::setItems(int id, std::vector<std::string> items) {
+void Form::setItems(int id, ComboItems items) {
     FormControl& combo = control(id);
     combo.items = std::move(items);
-    combo.extraItem = false;
     ++combo.itemsChanges;
     display(combo);
 }

@@ -43,7 +43,7 @@ class Form {
     void setValue(int id, FieldValue value);
 
     // Display-side changes, shown at once.
-    void setItems(int id, std::vector<std::string> items);
+    void setItems(int id, ComboItems items);
     void setBrowseSource(int id, BrowseSource* source);
     void reloadRows(int id);
     void setCurrentRow(int id, int row);

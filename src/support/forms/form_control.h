@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "support/forms/combo_items.h"
 #include "support/forms/field_value.h"
 #include "support/forms/form_template.h"
 
@@ -34,8 +35,7 @@ struct FormControl {
     const ControlTemplate* layout;
     FieldValue value{};
     std::string shown{};  // edit text, selected item, label text
-    std::vector<std::string> items{};
-    bool extraItem = false;  // items[0] was added to show a value the items lack
+    ComboItems items{};
     // Counts the changes to `items`: a view converts a list of many thousand notes only when it
     // has changed, not each time the control is shown.
     std::uint64_t itemsChanges = 0;

@@ -2,7 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <memory>
+
 #include "support/forms/browse_source.h"
+#include "support/forms/combo_blanking.h"
 #include "support/forms/control_lookup.h"
 #include "support/forms/form_presenter.h"
 #include "support/forms/sample_form.h"
@@ -73,7 +76,7 @@ TEST_F(FormInput, OpeningShowsTheValuesAndFocusesTheFirstField) {
     EXPECT_EQ(presenter.inits, 1);
     EXPECT_EQ(form.focused(), &form.control(101));
     EXPECT_EQ(form.control(102).shown, "50,50");
-    EXPECT_EQ(form.control(103).items,
+    EXPECT_EQ(form.control(103).items.all(),
               (std::vector<std::string>{"Storno", "Bonifico", "Prelievo"}));
     EXPECT_EQ(form.control(103).shown, "Storno");
     EXPECT_FALSE(form.modified);
@@ -99,11 +102,31 @@ TEST_F(FormInput, TheExtraItemComesChangesAndGoesWithTheValue) {
         const std::uint64_t before = combo.itemsChanges;
         form.setValue(103, std::string(step.value));
         form.display(form.control(103));
-        EXPECT_EQ(combo.items, step.items) << step.value;
+        EXPECT_EQ(combo.items.all(), step.items) << step.value;
         EXPECT_EQ(combo.current, step.current) << step.value;
         EXPECT_EQ(combo.shown, step.value);
         EXPECT_EQ(combo.itemsChanges != before, step.listChanged) << step.value;
     }
+}
+
+// A list its maker shares (the notes of an account) is read where it lies: the extra item does not
+// copy it, and blanking the selected item rewrites the form's own copy, never the maker's list.
+TEST_F(FormInput, ASharedListIsReadInPlaceAndNeverWritten) {
+    const auto shared = std::make_shared<const std::vector<std::string>>(
+        std::vector<std::string>{"Bonifico", "Prelievo"});
+    form.setItems(103, ComboItems(shared));
+    form.open(view, presenter);
+    FormControl& combo = form.control(103);
+    form.setValue(103, std::string("Storno"));
+    form.display(combo);
+    EXPECT_EQ(combo.items.all(), (std::vector<std::string>{"Storno", "Bonifico", "Prelievo"}));
+    EXPECT_EQ(&combo.items.list(), shared.get());
+    form.setValue(103, std::string("Prelievo"));
+    form.display(combo);
+    EXPECT_EQ(combo.current, 1);
+    CTLDISABLE(combo);
+    EXPECT_EQ(combo.items.all(), (std::vector<std::string>{"Bonifico", ""}));
+    EXPECT_EQ(*shared, (std::vector<std::string>{"Bonifico", "Prelievo"}));
 }
 
 TEST_F(FormInput, PresenterMayChooseTheFirstFocus) {

@@ -73,7 +73,7 @@ TEST_F(Refresh, SkipsTheFocusedComboBox) {
     REFRESHALL(form);
     EXPECT_EQ(form.control(103).shown, "Bonifico");
     EXPECT_EQ(form.control(105).shown, "5678");
-    EXPECT_EQ(form.control(105).items, (std::vector<std::string>{"1234", "5678"}));
+    EXPECT_EQ(form.control(105).items.all(), (std::vector<std::string>{"1234", "5678"}));
     EXPECT_EQ(form.control(105).current, 1);  // the blank shown for the empty value is gone
 }
 
