@@ -87,13 +87,24 @@ constexpr std::uint64_t kHighBits = 0x8080808080808080;
 }  // namespace
 
 void appendCp1252AsUtf8(std::string& out, std::string_view bytes) {
-    const std::size_t start = out.size();
-    out.resize(start + 3 * bytes.size());  // no byte takes more than three in UTF-8
-    out.resize(static_cast<std::size_t>(writeCp1252AsUtf8(out.data() + start, bytes) - out.data()));
+    // Stored texts are mostly ASCII: runs of it go across whole, found eight bytes at a time.
+    std::size_t run = 0;
+    for (std::size_t at = 0; at < bytes.size(); ++at) {
+        std::uint64_t eight = 0;
+        while (at + sizeof eight <= bytes.size() &&
+               (std::memcpy(&eight, bytes.data() + at, sizeof eight), eight & kHighBits) == 0)
+            at += sizeof eight;
+        if (at == bytes.size()) break;
+        const auto b = static_cast<unsigned char>(bytes[at]);
+        if (b < 0x80) continue;
+        out.append(bytes.substr(run, at - run));
+        appendUtf8(out, decodeByte(b));
+        run = at + 1;
+    }
+    out.append(bytes.substr(run));
 }
 
 char* writeCp1252AsUtf8(char* out, std::string_view bytes) {
-    // Stored texts are mostly ASCII: it goes across eight bytes at a time.
     for (std::size_t at = 0; at < bytes.size();) {
         std::uint64_t eight = 0;
         if (at + sizeof eight <= bytes.size() &&
