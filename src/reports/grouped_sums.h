@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "reports/group_index.h"
@@ -69,6 +70,8 @@ class GroupedSums {
         }
     }
     const GroupIndex& index() const { return index_; }
+    // The names, for whoever keeps them longer than the sums.
+    GroupIndex takeIndex() && { return std::move(index_); }
     const support::storage::LargeVector<Sums>& sums() const { return sums_; }
 
   private:

@@ -4,8 +4,8 @@
 #include <array>
 #include <bit>
 #include <cstdint>
-#include <numeric>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "reports/group_index.h"
@@ -69,16 +69,14 @@ void addMonthSums(MonthSums& group, const MonthSums& more) {
         group[month] += more[month];
 }
 
-// A group's figure and its number, sorted without moving the names around.
-struct Ranked {
-    support::Amount amount;
-    std::size_t number;
-};
-
+// A group's figure, its number and the month it belongs to (0 where months do not count), sorted
+// without moving the names around.
+using Ranked = MonthlyOutgoings::Entry;
 using Ranking = support::storage::LargeVector<Ranked>;
 
-// Largest figure first, equal figures by name. The figures are sorted by their bits, a few
-// passes over a year's hundred thousand groups; equal ones are few, and sorted by name after.
+// By month, then largest figure first, equal figures by name. Months and figures are sorted by
+// their bits, a few passes over a year's hundreds of thousands of entries; equal ones are few,
+// and sorted by name after.
 void sortRanked(Ranking& ranked, const GroupIndex& index) {
     // Grows as the figure shrinks.
     const auto key = [](const Ranked& r) {
@@ -86,15 +84,20 @@ void sortRanked(Ranking& ranked, const GroupIndex& index) {
     };
     if (ranked.size() < 2) return;
     std::uint64_t low = UINT64_MAX, high = 0;
+    std::uint32_t lastMonth = 0;
     for (const Ranked& r : ranked) {
         low = std::min(low, key(r));
         high = std::max(high, key(r));
+        lastMonth = std::max(lastMonth, r.month);
     }
     support::storage::radixPasses(ranked, std::bit_width(high - low),
                                   [&](const Ranked& r) { return key(r) - low; });
+    support::storage::radixPasses(ranked, std::bit_width(lastMonth),
+                                  [](const Ranked& r) { return std::uint64_t{r.month}; });
     for (auto run = ranked.begin(); run != ranked.end();) {
-        const auto end = std::find_if(run, ranked.end(),
-                                      [&](const Ranked& r) { return r.amount != run->amount; });
+        const auto end = std::find_if(run, ranked.end(), [&](const Ranked& r) {
+            return r.amount != run->amount || r.month != run->month;
+        });
         std::sort(run, end, [&](const Ranked& a, const Ranked& b) {
             return index.name(a.number) < index.name(b.number);
         });
@@ -132,7 +135,7 @@ OutgoingRanking outgoingRanking(support::WorkArea& area, support::Date today) {
     Ranking order;
     order.reserve(sums.size());
     for (std::size_t number = 0; number < sums.size(); ++number)
-        order.push_back({sums[number].total, number});
+        order.push_back({sums[number].total, static_cast<std::uint32_t>(number), 0});
     const GroupIndex& index = all.grouped.index();
     sortRanked(order, index);
     ranking.groups.reserve(order.size());
@@ -194,26 +197,19 @@ MonthlyOutgoings monthlyOutgoings(support::WorkArea& area, support::Date today) 
     grouped.flush();
     // Every share is an outflow, so a group met in a month has a sum there, never zero.
     const auto& sums = grouped.sums();
-    std::array<std::size_t, kMonthSlots> counts{};
+    std::size_t count = 0;
     for (const MonthSums& group : sums)
-        for (std::size_t month = 0; month < kMonthSlots; ++month)
-            counts[month] += group[month].isZero() ? 0 : 1;
-    std::array<Ranking, kMonthSlots> months;
-    for (std::size_t month = 0; month < kMonthSlots; ++month)
-        months[month].reserve(counts[month]);
+        for (const support::Amount& sum : group)
+            count += sum.isZero() ? 0 : 1;
+    Ranking entries;
+    entries.reserve(count);
     for (std::size_t number = 0; number < sums.size(); ++number)
         for (std::size_t month = 0; month < kMonthSlots; ++month)
             if (!sums[number][month].isZero())
-                months[month].push_back({sums[number][month], number});
-    MonthlyOutgoings entries;
-    entries.reserve(std::accumulate(counts.begin(), counts.end(), std::size_t{0}));
-    for (std::size_t month = 0; month < kMonthSlots; ++month) {
-        sortRanked(months[month], grouped.index());
-        for (const Ranked& ranked : months[month])
-            entries.push_back({static_cast<int>(month),
-                               std::string(grouped.index().name(ranked.number)), ranked.amount});
-    }
-    return entries;
+                entries.push_back({sums[number][month], static_cast<std::uint32_t>(number),
+                                   static_cast<std::uint32_t>(month)});
+    sortRanked(entries, grouped.index());
+    return {std::move(grouped).takeIndex(), std::move(entries)};
 }
 
 }  // namespace zup::reports

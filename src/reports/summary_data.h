@@ -3,8 +3,11 @@
 #include <array>
 #include <cstdint>
 #include <string>
+#include <string_view>
+#include <utility>
 #include <vector>
 
+#include "reports/group_index.h"
 #include "support/amount.h"
 #include "support/date.h"
 #include "support/storage/large_allocator.h"
@@ -39,15 +42,36 @@ struct MonthlyFlows {
 };
 MonthlyFlows monthlyFlows(support::WorkArea& area, support::Date today);
 
-// The outgoings of one group in one month, a positive figure.
+// The outgoings of one group in one month, a positive figure; the name lies in the
+// MonthlyOutgoings it was read from.
 struct MonthlyOutgoing {
     int month = 0;
-    std::string name{};
+    std::string_view name{};
     support::Amount amount{};
 };
 // By month, then largest amount first; equal amounts of a month by name. A year of scattered
-// notes gives hundreds of thousands of them: they lie in huge pages.
-using MonthlyOutgoings = support::storage::LargeVector<MonthlyOutgoing>;
+// notes gives hundreds of thousands of them: each is a group's number, its month and its amount,
+// and the names lie once each in the groups' index.
+class MonthlyOutgoings {
+  public:
+    struct Entry {
+        support::Amount amount;
+        std::uint32_t number;  // of the group's name in `names`
+        std::uint32_t month;
+    };
+    MonthlyOutgoings(GroupIndex names, support::storage::LargeVector<Entry> entries)
+        : names_(std::move(names)), entries_(std::move(entries)) {}
+
+    std::size_t size() const { return entries_.size(); }
+    MonthlyOutgoing operator[](std::size_t i) const {
+        const Entry& entry = entries_[i];
+        return {static_cast<int>(entry.month), names_.name(entry.number), entry.amount};
+    }
+
+  private:
+    GroupIndex names_;
+    support::storage::LargeVector<Entry> entries_;
+};
 MonthlyOutgoings monthlyOutgoings(support::WorkArea& area, support::Date today);
 
 }  // namespace zup::reports

@@ -90,17 +90,24 @@ std::vector<OutgoingGroup> referenceRanking(const std::vector<Movement>& movemen
     return out;
 }
 
-std::vector<MonthlyOutgoing> referenceByMonth(const std::vector<Movement>& movements, Date today) {
+// A group's outgoings in a month, its name kept with it.
+struct ExpectedShare {
+    int month;
+    std::string name;
+    Amount amount;
+};
+
+std::vector<ExpectedShare> referenceByMonth(const std::vector<Movement>& movements, Date today) {
     std::map<std::tuple<int, std::string>, Amount> sums;
     for (const Movement& m : movements)
         if (counts(m, today))
             sums[{m.valueDate.isEmpty() ? 0 : m.valueDate.month(), groupOf(m)}] +=
                 Amount::fromCents(-m.cents);
-    std::vector<MonthlyOutgoing> out;
+    std::vector<ExpectedShare> out;
     for (const auto& [key, amount] : sums)
         out.push_back({std::get<0>(key), std::get<1>(key), amount});
     std::stable_sort(out.begin(), out.end(),
-                     [](const MonthlyOutgoing& a, const MonthlyOutgoing& b) {
+                     [](const ExpectedShare& a, const ExpectedShare& b) {
                          if (a.month != b.month) return a.month < b.month;
                          return a.amount > b.amount;
                      });
@@ -118,7 +125,7 @@ void expectRanking(const OutgoingRanking& ranking, const std::vector<OutgoingGro
     }
 }
 
-void expectByMonth(const MonthlyOutgoings& entries, const std::vector<MonthlyOutgoing>& expected) {
+void expectByMonth(const MonthlyOutgoings& entries, const std::vector<ExpectedShare>& expected) {
     ASSERT_EQ(entries.size(), expected.size());
     for (std::size_t i = 0; i < expected.size(); ++i) {
         EXPECT_EQ(entries[i].month, expected[i].month) << i;
@@ -142,7 +149,7 @@ TEST(SummaryData, GroupsAsAPlainMapWould) {
         account.addMovement(date, m.cents, m.valueDate, m.category, "", m.note);
     }
     const std::vector<OutgoingGroup> expected = referenceRanking(movements, today);
-    const std::vector<MonthlyOutgoing> byMonth = referenceByMonth(movements, today);
+    const std::vector<ExpectedShare> byMonth = referenceByMonth(movements, today);
     const auto expectSections = [&] {
         const OutgoingRanking ranking = outgoingRanking(account.table(), today);
         expectRanking(ranking, expected);

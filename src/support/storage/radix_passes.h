@@ -15,6 +15,7 @@ namespace zup::support::storage {
 // sort by comparisons would take seventeen rounds of guesses.
 template <typename T, typename Digit>
 void radixPasses(LargeVector<T>& entries, int bits, Digit&& digit) {
+    if (bits <= 0) return;
     LargeVector<T> buffer(entries.size());
     T* from = entries.data();
     T* to = buffer.data();
