@@ -106,11 +106,10 @@ std::vector<ExpectedShare> referenceByMonth(const std::vector<Movement>& movemen
     std::vector<ExpectedShare> out;
     for (const auto& [key, amount] : sums)
         out.push_back({std::get<0>(key), std::get<1>(key), amount});
-    std::stable_sort(out.begin(), out.end(),
-                     [](const ExpectedShare& a, const ExpectedShare& b) {
-                         if (a.month != b.month) return a.month < b.month;
-                         return a.amount > b.amount;
-                     });
+    std::stable_sort(out.begin(), out.end(), [](const ExpectedShare& a, const ExpectedShare& b) {
+        if (a.month != b.month) return a.month < b.month;
+        return a.amount > b.amount;
+    });
     return out;
 }
 
