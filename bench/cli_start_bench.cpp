@@ -4,7 +4,7 @@
 // table and sums IMPORTO. Both are spawned in turns in the same run; the counters give each
 // one's wall-clock and CPU time (user and kernel) per process, and the ratios of zup-cli to the
 // bare process. "finestra" is the program's window started on the account, up to the moment
-// the account is up in it (gui_start, off screen).
+// the account is up in it (gui_start, off screen, prints that moment; its closing is not timed).
 // The accounts are made by "zup-cli nuovo", then filled with movements written straight to the
 // table, so the bench needs nothing of the program but its command line and the category table.
 #include <benchmark/benchmark.h>
@@ -36,6 +36,7 @@ const char* const kTable = "TABLE";  // where a command names the account's tabl
 
 struct Finished {
     bool succeeded = false;  // exit status 0
+    std::chrono::steady_clock::time_point started{};
     double wallSeconds = 0, cpuSeconds = 0;
 };
 
@@ -55,7 +56,7 @@ Finished spawnAndWait(const std::vector<std::string>& command, const fs::path& o
         argv.push_back(const_cast<char*>(argument.c_str()));
     argv.push_back(nullptr);
     Finished finished;
-    const auto start = std::chrono::steady_clock::now();
+    const auto start = finished.started = std::chrono::steady_clock::now();
     pid_t child = 0;
     if (posix_spawn(&child, argv[0], &actions, nullptr, argv.data(), environ) == 0) {
         int status = 0;
@@ -131,15 +132,28 @@ std::string accountName(int movements) {
     return "CONTO" + std::to_string(movements);
 }
 
+// The wall-clock time from the process's start to the moment it printed (steady clock, in
+// nanoseconds since its epoch), when it printed one.
+void endAtPrintedMoment(Finished& finished, const fs::path& output) {
+    const std::string printed = contents(output);
+    if (printed.empty()) return;
+    const std::chrono::steady_clock::time_point moment{
+        std::chrono::nanoseconds(std::stoll(printed))};
+    finished.wallSeconds = std::chrono::duration<double>(moment - finished.started).count();
+}
+
 // Both processes in turns, so that a change of load on the machine weighs on both alike. The
-// time of an iteration is the two processes' wall-clock time together.
-void InTurns(benchmark::State& state, std::vector<std::string> command, int movements) {
+// time of an iteration is the two processes' wall-clock time together. A command whose output is
+// `moment` prints when its work is done, and is timed up to then.
+void InTurns(benchmark::State& state, std::vector<std::string> command, int movements,
+             const fs::path& moment) {
     const std::string table = accountName(movements) + ".DBF";
     std::replace(command.begin(), command.end(), std::string(kTable), table);
     const std::vector<std::string> bare = {SUM_IMPORTO, table};
     double cliWall = 0, cliCpu = 0, bareWall = 0, bareCpu = 0;
     for (auto _ : state) {
-        const Finished program = spawnAndWait(command, "/dev/null");
+        Finished program = spawnAndWait(command, moment);
+        endAtPrintedMoment(program, moment);
         const Finished baseline = spawnAndWait(bare, "/dev/null");
         if (!program.succeeded || !baseline.succeeded) {
             state.SkipWithError("a process failed");
@@ -192,19 +206,25 @@ int main(int argc, char** argv) {
     }
     // The window draws off screen: no display is needed, and none weighs on the figure.
     ::setenv("QT_QPA_PLATFORM", "offscreen", 0);
-    const std::pair<const char*, std::vector<std::string>> commands[] = {
-        {"saldo", {ZUP_CLI, "saldo", kTable}},
+    struct Command {
+        const char* name;
+        std::vector<std::string> line;
+        fs::path output;
+    };
+    const Command commands[] = {
+        {"saldo", {ZUP_CLI, "saldo", kTable}, "/dev/null"},
         {"movimento",
          {ZUP_CLI, "movimento", kTable, "--data", "02/12/2024", "--importo", "5", "--causale",
-          "Prelievo bancomat"}},
-        {"elenco", {ZUP_CLI, "elenco", kTable}},
-        {"finestra", {GUI_START, kTable}},
+          "Prelievo bancomat"},
+         "/dev/null"},
+        {"elenco", {ZUP_CLI, "elenco", kTable}, "/dev/null"},
+        {"finestra", {GUI_START, kTable}, folder / "moment.txt"},
     };
-    for (const auto& [name, command] : commands)
+    for (const Command& command : commands)
         for (int movements : kSizes)
             benchmark::RegisterBenchmark(
-                (std::string(name) + "/" + std::to_string(movements)).c_str(), InTurns, command,
-                movements)
+                (std::string(command.name) + "/" + std::to_string(movements)).c_str(), InTurns,
+                command.line, movements, command.output)
                 ->UseManualTime()
                 ->Unit(benchmark::kMillisecond);
     benchmark::Initialize(&argc, argv);
