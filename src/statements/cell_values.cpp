@@ -53,6 +53,14 @@ int fullYear(int year, std::size_t digits) {
     return year < 80 ? 2000 + year : 1900 + year;
 }
 
+// A year-first date's time zone, as an xs:date may carry it: "Z", "+02:00", "-05:00".
+bool zoneAt(std::string_view text, std::size_t at) {
+    const std::string_view zone = text.substr(at);
+    if (zone == "Z") return true;
+    return zone.size() == 6 && (zone[0] == '+' || zone[0] == '-') && isDigit(zone[1]) &&
+           isDigit(zone[2]) && zone[3] == ':' && isDigit(zone[4]) && isDigit(zone[5]);
+}
+
 struct NumericDate {
     int first = -1, second = -1, third = -1;
     std::size_t firstDigits = 0, thirdDigits = 0;
@@ -73,7 +81,9 @@ std::optional<NumericDate> numericParts(std::string_view text) {
     parts.third = readNumber(text, at, 4);
     parts.thirdDigits = at - thirdStart;
     if (parts.third < 0) return std::nullopt;
-    if (at < text.size() && !isBlank(text[at]) && text[at] != 'T') return std::nullopt;
+    if (at < text.size() && !isBlank(text[at]) && text[at] != 'T' &&
+        !(parts.firstDigits == 4 && zoneAt(text, at)))
+        return std::nullopt;
     return parts;
 }
 
@@ -167,51 +177,119 @@ DateOrder dateOrderOf(const std::vector<std::string_view>& cells) {
     return monthFirstOnly && !dayFirstOnly ? DateOrder::MonthFirst : DateOrder::DayFirst;
 }
 
-std::optional<Amount> readAmount(std::string_view cell, DecimalMark mark) {
-    std::string_view text = withoutCurrency(cell);
+namespace {
+
+struct Figure {
+    std::string_view digits{};  // the figure without its sign and currency
     bool negative = false;
+};
+
+Figure signedFigure(std::string_view cell) {
+    Figure figure{withoutCurrency(cell)};
+    std::string_view& text = figure.digits;
     if (text.size() > 2 && text.front() == '(' && text.back() == ')') {
-        negative = true;
+        figure.negative = true;
         text = withoutCurrency(text.substr(1, text.size() - 2));
     }
     if (!text.empty() && (text.front() == '-' || text.front() == '+')) {
-        negative = negative != (text.front() == '-');
+        figure.negative = figure.negative != (text.front() == '-');
         text = withoutCurrency(text.substr(1));
     } else if (!text.empty() && text.back() == '-') {
-        negative = !negative;  // "8,12-", as some banks print a debit
+        figure.negative = !figure.negative;  // "8,12-", as some banks print a debit
         text = withoutCurrency(text.substr(0, text.size() - 1));
     }
+    return figure;
+}
+
+// What a figure's digits say: its value in cents, and whether digits past the cents are not all
+// zeros (a precision the account cannot hold, which must not be rounded away unseen).
+struct Reading {
+    std::optional<std::int64_t> cents{};
+    bool subCent = false;
+};
+
+// A grouping mark stands only before a group of three digits ("1.234.567,8"), so that a figure
+// read with the wrong decimal mark is refused instead of taken a thousand times too large.
+Reading readDigits(std::string_view text, DecimalMark mark) {
     const char decimal = mark == DecimalMark::Comma ? ',' : '.';
     const char thousands = mark == DecimalMark::Comma ? '.' : ',';
     std::int64_t units = 0;
     int decimals = -1;
+    int groupDigits = -1;  // digits since the last grouping mark; -1 before the first one
+    bool subCent = false;
+    if (text.empty() || !isDigit(text.front()) || !isDigit(text.back())) return {};
     for (const char c : text) {
         if (isDigit(c)) {
-            if (decimals >= 2 || units > INT64_MAX / 1000) return std::nullopt;
+            if (decimals >= 2) {
+                subCent = subCent || c != '0';
+                continue;
+            }
+            if (units > INT64_MAX / 1000) return {};
             units = units * 10 + (c - '0');
             if (decimals >= 0) ++decimals;
+            if (groupDigits >= 0 && decimals < 0) ++groupDigits;
         } else if (c == decimal && decimals < 0) {
+            if (groupDigits >= 0 && groupDigits != 3) return {};
             decimals = 0;
-        } else if (!((c == thousands || c == '\'') && decimals < 0 && units > 0)) {
-            return std::nullopt;
+        } else if ((c == thousands || c == '\'') && decimals < 0) {
+            if (groupDigits >= 0 && groupDigits != 3) return {};
+            groupDigits = 0;
+        } else {
+            return {};
         }
     }
-    if (text.empty() || !isDigit(text.front()) || !isDigit(text.back())) return std::nullopt;
+    if (groupDigits >= 0 && decimals < 0 && groupDigits != 3) return {};
     for (int d = std::max(decimals, 0); d < 2; ++d)
         units *= 10;
-    return Amount::fromCents(negative ? -units : units);
+    return {units, subCent};
 }
 
+}  // namespace
+
+std::optional<Amount> readAmount(std::string_view cell, DecimalMark mark) {
+    const Figure figure = signedFigure(cell);
+    const Reading reading = readDigits(figure.digits, mark);
+    if (!reading.cents || reading.subCent) return std::nullopt;
+    return Amount::fromCents(figure.negative ? -*reading.cents : *reading.cents);
+}
+
+std::string amountProblem(std::string_view cell, DecimalMark mark) {
+    const std::string shown(trimmedCell(cell));
+    if (readDigits(signedFigure(cell).digits, mark).subCent)
+        return "importo con frazioni di centesimo: \"" + shown + "\"";
+    return shown.empty() ? "importo mancante" : "importo non leggibile: \"" + shown + "\"";
+}
+
+namespace {
+
+// "1.234" or "12.345.678": points that can only be grouping marks of a comma figure.
+bool pointsGroupThousands(std::string_view cell) {
+    const std::string_view text = signedFigure(cell).digits;
+    if (text.find('.') == std::string_view::npos) return true;
+    for (std::size_t at = text.find('.'); at != std::string_view::npos; at = text.find('.', at + 1))
+        if (at + 4 < text.size() ? text[at + 4] != '.' : at + 4 != text.size()) return false;
+    return text.find('.') <= 3;
+}
+
+}  // namespace
+
 DecimalMark decimalMarkOf(const std::vector<std::string_view>& cells) {
-    bool comma = false;
+    bool comma = false, pointDecimals = false, point = false;
     for (const std::string_view cell : cells) {
         const auto lastComma = cell.rfind(',');
         const auto lastPoint = cell.rfind('.');
         if (lastComma != std::string_view::npos && lastPoint != std::string_view::npos)
             return lastComma > lastPoint ? DecimalMark::Comma : DecimalMark::Point;
         if (lastComma != std::string_view::npos) comma = true;
+        if (lastPoint != std::string_view::npos) {
+            point = true;
+            pointDecimals = pointDecimals || !pointsGroupThousands(cell);
+        }
     }
-    return comma ? DecimalMark::Comma : DecimalMark::Point;
+    // Points only ever before three digits group thousands in an Italian file ("1.500"); a file
+    // with three decimals to the point would write one figure that shows it.
+    if (comma || (point && !pointDecimals)) return DecimalMark::Comma;
+    return DecimalMark::Point;
 }
 
 std::string collapsedBlanks(std::string_view utf8) {

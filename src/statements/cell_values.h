@@ -26,12 +26,16 @@ DateOrder dateOrderOf(const std::vector<std::string_view>& cells);
 enum class DecimalMark { Comma, Point };
 
 // An amount as banks write it: "-4.270,00", "1.234,5", "+8,12", "-12.50", "1,234.50 EUR",
-// "(8,12)" for a negative figure, a currency sign or code around it. nullopt when it is not a
-// figure with at most two decimals.
+// "(8,12)" for a negative figure, a currency sign or code around it, "374.830000000" (zeros past
+// the cents are no precision). A grouping mark stands only before three digits. nullopt when it
+// is not such a figure, or when it has digits past the cents that are not zeros.
 std::optional<support::Amount> readAmount(std::string_view cell, DecimalMark mark);
+// Why readAmount gave nothing, for the user: "importo con frazioni di centesimo: ...",
+// "importo non leggibile: ..." or "importo mancante".
+std::string amountProblem(std::string_view cell, DecimalMark mark);
 
 // The decimal mark a column of figures uses: the later of the two marks when a figure has
-// both; a comma anywhere otherwise; else a point.
+// both; a comma anywhere, or points only ever before three digits ("1.500"); else a point.
 DecimalMark decimalMarkOf(const std::vector<std::string_view>& cells);
 
 // A description as one line: every run of white space (tabs and line breaks included) becomes

@@ -28,7 +28,13 @@ std::string discardReason(const StatementRow& row) {
         case RowKind::Pending:
             return "non contabilizzato";
         case RowKind::Balance:
-            return "riga di saldo o di totale";
+            return "saldo";
+        case RowKind::Total:
+            return "totale";
+        case RowKind::ZeroAmount:
+            return "importo zero";
+        case RowKind::OtherCurrency:
+            return "in altra valuta (" + row.currency + ")";
         case RowKind::Unreadable:
             return row.problem;
         case RowKind::Booked:

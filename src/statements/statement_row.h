@@ -14,10 +14,13 @@ using support::Date;
 
 // Why a row of a statement is never imported.
 enum class RowKind {
-    Booked,     // a movement the bank has booked
-    Pending,    // authorised or not yet booked: the bank may still change or drop it
-    Balance,    // an opening, closing or running balance, or a total
-    Unreadable  // its date or amount cannot be read
+    Booked,         // a movement the bank has booked
+    Pending,        // authorised or not yet booked: the bank may still change or drop it
+    Balance,        // an opening, closing, running or available balance
+    Total,          // a total of the rows above it
+    ZeroAmount,     // booked, but of no money (a card's hold of 0,00): nothing to write
+    OtherCurrency,  // booked in a currency other than the statement's
+    Unreadable      // it looks like a movement, but its date or amount cannot be read
 };
 
 // One row of a bank statement as the bank wrote it, whatever the file's format.
@@ -30,6 +33,9 @@ struct StatementRow {
     Amount amount{};            // signed: positive is money in
     std::string description{};  // UTF-8, white space already collapsed
     std::string reference{};    // the bank's own id of the entry (FITID, AcctSvcrRef), if any
+    std::string cheque{};       // the cheque's number when the file gives one (OFX CHECKNUM)
+    std::string currency{};     // ISO 4217 code when the file names one for the row
+    std::string text{};         // the row as the file writes it, on one line, to show the user
 };
 
 // A statement read from a file: its rows in file order and the layout it was read with.
@@ -39,6 +45,12 @@ struct Statement {
     // The balance the bank closed the statement with, when the file states it (camt.053 CLBD,
     // OFX LEDGERBAL, a "saldo finale" row): what the books are checked against.
     std::optional<Amount> closingBalance{};
+    // ISO 4217 code of the statement's currency when the file names it; empty when it does not
+    // (an Italian export in euro).
+    std::string currency{};
+    // The IBAN (or the bank's account id) the file is the statement of, when it names it: upper
+    // case, without blanks.
+    std::string iban{};
 };
 
 }  // namespace zup::statements

@@ -30,6 +30,10 @@ TEST(StatementCells, DatesAsBanksWriteThem) {
         {"2026-01-13", DateOrder::DayFirst, day(2026, 1, 13)},
         {"2026-01-13 10:22:01", DateOrder::DayFirst, day(2026, 1, 13)},
         {"2026-01-13T10:22:01Z", DateOrder::DayFirst, day(2026, 1, 13)},
+        {"2017-04-01+02:00", DateOrder::DayFirst, day(2017, 4, 1)},  // a day with its zone
+        {"2017-04-01Z", DateOrder::DayFirst, day(2017, 4, 1)},
+        {"2017-04-01T09:30:00.000+01:00", DateOrder::DayFirst, day(2017, 4, 1)},
+        {"2017-04-01+2", DateOrder::DayFirst, std::nullopt},
         {" 29 gennaio 2026 ", DateOrder::DayFirst, day(2026, 1, 29)},
         {"1 Dic 2025", DateOrder::DayFirst, day(2025, 12, 1)},
         {"46035", DateOrder::DayFirst, day(2026, 1, 13)},  // spreadsheet day number
@@ -78,7 +82,16 @@ TEST(StatementCells, AmountsAsBanksWriteThem) {
         {"-650.0", DecimalMark::Point, cents(-65000)},
         {"1,234.50", DecimalMark::Point, cents(123450)},
         {"25", DecimalMark::Point, cents(2500)},
-        {"1,234", DecimalMark::Comma, std::nullopt},  // three decimals
+        {"374.830000000", DecimalMark::Point, cents(37483)},  // zeros past the cents
+        {"-00000000001500.0000", DecimalMark::Point, cents(-150000)},
+        {"8.850", DecimalMark::Point, cents(885)},
+        {"1'234.50", DecimalMark::Point, cents(123450)},
+        {"1.234.567,8", DecimalMark::Comma, cents(123456780)},
+        {"1,234", DecimalMark::Comma, std::nullopt},  // a fraction of a cent
+        {"8.855", DecimalMark::Point, std::nullopt},
+        {"12.34,50", DecimalMark::Comma, std::nullopt},  // grouping before two digits
+        {"1.2345", DecimalMark::Comma, std::nullopt},
+        {"1,23.50", DecimalMark::Point, std::nullopt},
         {"12,3,4", DecimalMark::Comma, std::nullopt},
         {"1x2", DecimalMark::Point, std::nullopt},
         {"abc", DecimalMark::Comma, std::nullopt},
@@ -90,11 +103,23 @@ TEST(StatementCells, AmountsAsBanksWriteThem) {
         EXPECT_EQ(readAmount(c.text, c.mark), c.expected) << c.text;
 }
 
+TEST(StatementCells, AmountProblemTellsASubCentFigureFromAnUnreadableOne) {
+    EXPECT_EQ(amountProblem("8.855", DecimalMark::Point),
+              "importo con frazioni di centesimo: \"8.855\"");
+    EXPECT_EQ(amountProblem(" 12 euro circa", DecimalMark::Comma),
+              "importo non leggibile: \"12 euro circa\"");
+    EXPECT_EQ(amountProblem("", DecimalMark::Comma), "importo mancante");
+}
+
 TEST(StatementCells, DecimalMarkOfAColumn) {
     EXPECT_EQ(decimalMarkOf({"-4.270,00"}), DecimalMark::Comma);
     EXPECT_EQ(decimalMarkOf({"1,234.50"}), DecimalMark::Point);
     EXPECT_EQ(decimalMarkOf({"-8", "12,5"}), DecimalMark::Comma);
     EXPECT_EQ(decimalMarkOf({"-650.0", "25.5"}), DecimalMark::Point);
+    EXPECT_EQ(decimalMarkOf({"374.830000000", "-500.000000000"}), DecimalMark::Point);
+    // Points only before three digits are an Italian file's thousands.
+    EXPECT_EQ(decimalMarkOf({"-1.500", "12.000.000", "8"}), DecimalMark::Comma);
+    EXPECT_EQ(decimalMarkOf({"-1.500", "8.5"}), DecimalMark::Point);
 }
 
 TEST(StatementCells, BlanksCollapsed) {

@@ -130,7 +130,7 @@ TEST(ImportPlan, PendingBalanceAndUnreadableRowsAreDiscardedWithTheirReason) {
         EXPECT_EQ(row.status, RowStatus::Discarded);
         reasons.push_back(row.reason);
     }
-    EXPECT_EQ(reasons, (std::vector<std::string>{"non contabilizzato", "riga di saldo o di totale",
+    EXPECT_EQ(reasons, (std::vector<std::string>{"non contabilizzato", "saldo",
                                                  "importo non leggibile: \"x\"",
                                                  "importo oltre i limiti del conto"}));
     plan.choose(0, true);
