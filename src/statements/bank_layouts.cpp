@@ -1,91 +1,67 @@
 #include "statements/bank_layouts.h"
 
+#include <algorithm>
+
 #include "statements/cell_values.h"
 
 namespace zup::statements {
 
 namespace {
 
-// Each bank by the captions of its export's header row.
 std::vector<BankLayout> knownLayouts() {
     return {
-        {.name = "Intesa Sanpaolo",
-         .booking = "Data contabile",
-         .valueDate = "Data valuta",
-         .descriptions = {"Descrizione estesa", "Descrizione"},
-         .credit = "Accrediti",
-         .debit = "Addebiti"},
-        {.name = "UniCredit",
-         .booking = "Data Registrazione",
-         .valueDate = "Data valuta",
-         .descriptions = {"Descrizione"},
-         .amount = "Importo (EUR)"},
-        {.name = "BancoPosta",
-         .booking = "Data",
-         .valueDate = "Valuta",
-         .descriptions = {"Descrizione operazioni"},
-         .credit = "Accrediti",
-         .debit = "Addebiti"},
-        {.name = "Fineco",
-         .booking = "Data",
-         .descriptions = {"Descrizione Completa", "Descrizione"},
-         .credit = "Entrate",
-         .debit = "Uscite",
-         .state = "Stato",
-         .bookedState = "Contabilizzat"},
-        {.name = "N26",
-         .booking = "Booking Date",
-         .valueDate = "Value Date",
-         .descriptions = {"Partner Name", "Payment Reference"},
-         .amount = "Amount (EUR)"},
-        // Known from descriptions of their exports rather than from files seen: one of these
-        // banks writing other captions is read through a column mapping the user sets.
-        {.name = "BPER Banca",
-         .booking = "Data operazione",
-         .valueDate = "Data valuta",
-         .descriptions = {"Descrizione"},
-         .amount = "Importo"},
-        {.name = "CheBanca!",
-         .booking = "Data contabile",
-         .valueDate = "Data valuta",
-         .descriptions = {"Tipologia"},
-         .credit = "Entrate",
-         .debit = "Uscite"},
-        {.name = "ING",
-         .booking = "Data contabile",
-         .valueDate = "Data valuta",
-         .descriptions = {"Descrizione operazione", "Causale"},
-         .amount = "Importo"},
-        {.name = "WeBank",
-         .booking = "Data contabile",
-         .valueDate = "Data valuta",
-         .descriptions = {"Causale / Descrizione"},
-         .amount = "Importo",
-         .state = "Stato",
-         .bookedState = "Contabilizzat"},
-        {.name = "Revolut",
-         .booking = "Completed Date",
-         .descriptions = {"Description"},
-         .amount = "Amount",
-         .fee = "Fee",
-         .state = "State",
-         .bookedState = "COMPLETED"},
+        {"Intesa Sanpaolo",
+         {"Data contabile", "Data valuta", "Descrizione", "Accrediti", "Addebiti",
+          "Descrizione estesa"}},
+        {"Intesa Sanpaolo",
+         {"Data", "Operazione", "Dettagli", "Conto o carta", "Contabilizzazione", "Importo"}},
+        {"UniCredit", {"Data Registrazione", "Data valuta", "Descrizione", "Importo (EUR)"}},
+        {"BancoPosta", {"Data", "Valuta", "Descrizione operazioni", "Accrediti", "Addebiti"}},
+        {"Fineco", {"Data", "Entrate", "Uscite", "Descrizione", "Descrizione Completa", "Stato"}},
+        {"Fineco",
+         {"Data_Operazione", "Data_Valuta", "Entrate", "Uscite", "Descrizione",
+          "Descrizione_Completa"}},
+        {"N26",
+         {"Booking Date", "Value Date", "Partner Name", "Payment Reference", "Amount (EUR)"}},
+        {"BPER Banca", {"Data operazione", "Data valuta", "Descrizione", "Importo"}},
+        {"BPER Banca",
+         {"Data operazione", "Data valuta", "Descrizione", "Entrate", "Uscite", "Categoria",
+          "Stato"}},
+        {"CheBanca!", {"Data contabile", "Data valuta", "Tipologia", "Entrate", "Uscite"}},
+        {"ING", {"Data contabile", "Data valuta", "Descrizione operazione", "Causale", "Importo"}},
+        {"ING",
+         {"Data contabile", "Data valuta", "Uscite", "Entrate", "Causale",
+          "Descrizione operazione"}},
+        {"WeBank", {"Data contabile", "Data valuta", "Causale / Descrizione", "Importo", "Stato"}},
+        {"Revolut",
+         {"Type", "Product", "Started Date", "Completed Date", "Description", "Amount", "Fee",
+          "State"}},
+        {"Revolut",
+         {"Tipo", "Prodotto", "Data di inizio", "Data di completamento", "Descrizione", "Importo",
+          "Costo"}},
     };
 }
 
 }  // namespace
 
-std::vector<std::string> BankLayout::captions() const {
-    std::vector<std::string> all = descriptions;
-    for (const std::string* column :
-         {&booking, &valueDate, &amount, &credit, &debit, &fee, &state, &reference})
-        if (!column->empty()) all.push_back(*column);
-    return all;
-}
-
 const std::vector<BankLayout>& bankLayouts() {
     static const std::vector<BankLayout> layouts = knownLayouts();
     return layouts;
+}
+
+std::string bankOf(const std::vector<std::string>& header) {
+    std::vector<std::string> keys;
+    for (const std::string& caption : header)
+        keys.push_back(captionKey(caption));
+    const BankLayout* best = nullptr;
+    for (const BankLayout& layout : bankLayouts()) {
+        const bool fits = std::all_of(
+            layout.captions.begin(), layout.captions.end(), [&](const std::string& caption) {
+                return std::find(keys.begin(), keys.end(), captionKey(caption)) != keys.end();
+            });
+        if (fits && (!best || layout.captions.size() > best->captions.size())) best = &layout;
+    }
+    return best ? best->name : std::string();
 }
 
 std::string captionKey(std::string_view caption) {

@@ -113,7 +113,24 @@ int monthNamed(std::string_view word) {
     return 0;
 }
 
-// "29 gennaio 2026", "29 gen 2026", "29-gen-2026".
+// What may follow a written-out date: nothing, or a time ("24 lug 2024. 02:59:45").
+bool onlyTimeAfter(std::string_view rest) {
+    if (!rest.empty() && (rest.front() == '.' || rest.front() == ',')) rest.remove_prefix(1);
+    if (rest.empty()) return true;
+    if (!isBlank(rest.front())) return false;
+    rest = trimmedCell(rest);
+    return !rest.empty() &&
+           std::all_of(rest.begin(), rest.end(), [](char c) { return isDigit(c) || c == ':'; });
+}
+
+std::size_t yearDigits(std::string_view text, std::size_t yearStart) {
+    std::size_t end = yearStart;
+    while (end < text.size() && isDigit(text[end]))
+        ++end;
+    return end - yearStart;
+}
+
+// "29 gennaio 2026", "29 gen 2026", "29-gen-2026", "24 lug 2024. 02:59:45".
 std::optional<Date> writtenOut(std::string_view text) {
     std::size_t at = 0;
     const int day = readNumber(text, at, 2);
@@ -125,8 +142,8 @@ std::optional<Date> writtenOut(std::string_view text) {
     if (month == 0 || at >= text.size()) return std::nullopt;
     const std::size_t yearStart = ++at;
     const int year = readNumber(text, at, 4);
-    if (year < 0 || at != text.size()) return std::nullopt;
-    return Date::fromYmd(fullYear(year, at - yearStart), month, day);
+    if (year < 0 || !onlyTimeAfter(text.substr(at))) return std::nullopt;
+    return Date::fromYmd(fullYear(year, yearDigits(text, yearStart)), month, day);
 }
 
 // Spreadsheets count days from 30/12/1899; only a plausible span is taken for a date.

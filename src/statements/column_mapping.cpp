@@ -21,7 +21,11 @@ constexpr RoleName kRoleNames[] = {
     {ColumnRole::ValueDate, 'V', "valuta"}, {ColumnRole::Description, 'T', "descrizione"},
     {ColumnRole::Amount, 'I', "importo"},   {ColumnRole::AmountReversed, 'R', "importo-inverso"},
     {ColumnRole::Credit, 'E', "entrate"},   {ColumnRole::Debit, 'U', "uscite"},
+    {ColumnRole::Status, 'S', "stato"},     {ColumnRole::Fee, 'C', "commissione"},
 };
+
+// A shape key cannot be a caption hash, which is hexadecimal digits only.
+constexpr char kShapeMark = '#';
 
 std::vector<std::string> split(std::string_view text, char separator) {
     std::vector<std::string> parts;
@@ -113,7 +117,25 @@ std::optional<std::string> ColumnMapping::problem() const {
         amounts + credits + debits == 0)
         return "Indicare una colonna con l'importo, oppure le colonne delle entrate e delle "
                "uscite.";
+    if (countOf(roles, ColumnRole::Status) > 1) return "Indicare al più una colonna con lo stato.";
+    if (countOf(roles, ColumnRole::Fee) > 1)
+        return "Indicare al più una colonna con la commissione.";
     return std::nullopt;
+}
+
+bool ColumnMapping::headerless() const {
+    return !headerKey.empty() && headerKey.front() == kShapeMark;
+}
+
+std::string shapeKey(const CellRow& row) {
+    std::string key(1, kShapeMark);
+    for (const std::string& cell : row) {
+        const std::string_view text = support::trimmed(cell);
+        key += text.empty() ? '-' : hasDate({cell}) ? 'D' : hasFigure({cell}) ? 'N' : 'T';
+    }
+    while (key.size() > 1 && key.back() == '-')
+        key.pop_back();
+    return key;
 }
 
 std::string headerKey(const CellRow& row) {
@@ -134,7 +156,18 @@ std::optional<std::size_t> headerRowOf(const CellGrid& grid, const ColumnMapping
     return std::nullopt;
 }
 
+std::optional<std::size_t> firstRowOf(const CellGrid& grid, const ColumnMapping& mapping) {
+    if (mapping.headerless()) {
+        if (grid.empty() || shapeKey(grid.front()) != mapping.headerKey) return std::nullopt;
+        return 0;
+    }
+    const auto header = headerRowOf(grid, mapping);
+    if (!header) return std::nullopt;
+    return *header + 1;
+}
+
 std::size_t likelyHeaderRow(const CellGrid& grid) {
+    if (!grid.empty() && hasDate(grid.front()) && hasFigure(grid.front())) return kNoHeaderRow;
     for (std::size_t r = 0; r + 1 < grid.size() && r < kHeaderSearchRows; ++r)
         if (filledCells(grid[r]) >= 3 && !hasDate(grid[r]) && hasDate(grid[r + 1]) &&
             hasFigure(grid[r + 1]))
@@ -145,10 +178,14 @@ std::size_t likelyHeaderRow(const CellGrid& grid) {
 ColumnMapping mappingOf(const CellGrid& grid, std::size_t headerRow,
                         std::vector<ColumnRole> roles) {
     ColumnMapping mapping;
-    mapping.headerKey = headerRow < grid.size() ? headerKey(grid[headerRow]) : headerKey({});
+    const bool headerless = headerRow == kNoHeaderRow;
+    if (headerless)
+        mapping.headerKey = shapeKey(grid.empty() ? CellRow() : grid.front());
+    else
+        mapping.headerKey = headerRow < grid.size() ? headerKey(grid[headerRow]) : headerKey({});
     mapping.roles = std::move(roles);
     std::vector<std::string_view> dates, figures;
-    for (std::size_t r = headerRow + 1; r < grid.size(); ++r) {
+    for (std::size_t r = headerless ? 0 : headerRow + 1; r < grid.size(); ++r) {
         for (std::size_t c = 0; c < grid[r].size(); ++c) {
             switch (mapping.roleOf(c)) {
                 case ColumnRole::Booking:
@@ -159,6 +196,7 @@ ColumnMapping mappingOf(const CellGrid& grid, std::size_t headerRow,
                 case ColumnRole::AmountReversed:
                 case ColumnRole::Credit:
                 case ColumnRole::Debit:
+                case ColumnRole::Fee:
                     figures.push_back(support::trimmed(grid[r][c]));
                     break;
                 default:

@@ -1,52 +1,19 @@
 #include "statements/grid_statement.h"
 
 #include <algorithm>
+#include <map>
 #include <optional>
 
+#include "statements/bank_layouts.h"
 #include "statements/cell_values.h"
+#include "statements/header_recognition.h"
+#include "statements/row_phrases.h"
 #include "statements/statement_error.h"
 #include "support/text.h"
 
 namespace zup::statements {
 
 namespace {
-
-constexpr int kNoColumn = -1;
-
-struct Columns {
-    int booking = kNoColumn, valueDate = kNoColumn, amount = kNoColumn, credit = kNoColumn,
-        debit = kNoColumn, fee = kNoColumn, state = kNoColumn, reference = kNoColumn;
-    std::vector<int> descriptions{};
-};
-
-int columnOf(const CellRow& header, const std::string& caption) {
-    if (caption.empty()) return kNoColumn;
-    const std::string wanted = captionKey(caption);
-    for (std::size_t c = 0; c < header.size(); ++c)
-        if (captionKey(header[c]) == wanted) return static_cast<int>(c);
-    return kNoColumn;
-}
-
-bool fits(const CellRow& header, const BankLayout& layout) {
-    for (const std::string& caption : layout.captions())
-        if (columnOf(header, caption) == kNoColumn) return false;
-    return true;
-}
-
-Columns columnsOf(const CellRow& header, const BankLayout& layout) {
-    Columns columns;
-    columns.booking = columnOf(header, layout.booking);
-    columns.valueDate = columnOf(header, layout.valueDate);
-    columns.amount = columnOf(header, layout.amount);
-    columns.credit = columnOf(header, layout.credit);
-    columns.debit = columnOf(header, layout.debit);
-    columns.fee = columnOf(header, layout.fee);
-    columns.state = columnOf(header, layout.state);
-    columns.reference = columnOf(header, layout.reference);
-    for (const std::string& caption : layout.descriptions)
-        columns.descriptions.push_back(columnOf(header, caption));
-    return columns;
-}
 
 std::string_view cellAt(const CellRow& row, int column) {
     if (column < 0 || static_cast<std::size_t>(column) >= row.size()) return {};
@@ -60,43 +27,33 @@ std::size_t filledCells(const CellRow& row) {
     return filled;
 }
 
-bool containsIgnoringCase(std::string_view text, std::string_view part) {
-    for (std::size_t at = 0; at + part.size() <= text.size(); ++at)
-        if (support::startsWithIgnoringCase(text.substr(at), part)) return true;
-    return false;
-}
-
-// Opening, closing and running balances and totals. Only the bank's own phrases count: a
-// payment described as "SALDO FATTURA 12" is a movement like any other.
-bool isBalanceText(std::string_view text) {
-    static constexpr std::string_view kPhrases[] = {
-        "saldo iniziale",   "saldo finale", "saldo contabile",  "saldo disponibile",
-        "saldo liquido",    "saldo al ",    "saldo precedente", "saldo attuale",
-        "saldo per valuta", "saldo conto"};
-    if (support::sameTextIgnoringCase(text, "saldo") ||
-        support::startsWithIgnoringCase(text, "totale"))
-        return true;
-    for (const std::string_view phrase : kPhrases)
-        if (support::startsWithIgnoringCase(text, phrase)) return true;
-    return false;
-}
-
-bool isBalanceRow(const CellRow& row) {
-    for (const std::string& cell : row)
-        if (isBalanceText(support::trimmed(cell))) return true;
-    return false;
+// The row as the file writes it, on one line, short enough to show beside its reason.
+std::string rowText(const CellRow& cells) {
+    constexpr std::size_t kLongest = 120;
+    std::string text;
+    std::size_t last = cells.size();
+    while (last > 0 && support::trimmed(cells[last - 1]).empty())
+        --last;
+    for (std::size_t c = 0; c < last; ++c) {
+        if (c > 0) text += ';';
+        text += collapsedBlanks(cells[c]);
+    }
+    if (text.size() <= kLongest) return text;
+    std::size_t cut = kLongest;
+    while (cut > 0 && (static_cast<unsigned char>(text[cut]) & 0xC0) == 0x80)
+        --cut;  // never inside a UTF-8 character
+    return text.substr(0, cut) + "...";
 }
 
 // How the file writes its dates and figures, from the columns that hold them.
 struct CellStyle {
     DateOrder dates = DateOrder::DayFirst;
     DecimalMark figures = DecimalMark::Comma;
-    bool reversed = false;  // a single amount column is positive for money out
 };
 
-CellStyle styleOf(const CellGrid& grid, std::size_t headerRow, const Columns& columns) {
+CellStyle styleOf(const CellGrid& grid, std::size_t firstRow, const StatementColumns& columns) {
     std::vector<std::string_view> dates, figures;
-    for (std::size_t r = headerRow + 1; r < grid.size(); ++r) {
+    for (std::size_t r = firstRow; r < grid.size(); ++r) {
         dates.push_back(cellAt(grid[r], columns.booking));
         dates.push_back(cellAt(grid[r], columns.valueDate));
         for (const int column : {columns.amount, columns.credit, columns.debit, columns.fee})
@@ -107,64 +64,95 @@ CellStyle styleOf(const CellGrid& grid, std::size_t headerRow, const Columns& co
 
 class RowReader {
   public:
-    RowReader(const BankLayout& layout, const Columns& columns, CellStyle style)
-        : layout_(layout), columns_(columns), style_(style) {}
+    RowReader(const StatementColumns& columns, CellStyle style)
+        : columns_(columns), style_(style) {}
+
+    // Whether a row has a booking day or a figure where a movement has them: a row of one cell
+    // without is a title.
+    bool holdsDateOrFigure(const CellRow& cells) const {
+        if (readDate(cellAt(cells, columns_.booking), DateOrder::DayFirst)) return true;
+        for (const int column : {columns_.amount, columns_.credit, columns_.debit})
+            if (!cellAt(cells, column).empty()) return true;
+        return false;
+    }
+
+    // Whether a row holds anything of a movement: a booking date or a figure.
+    bool looksLikeMovement(const CellRow& cells) const {
+        if (!cellAt(cells, columns_.booking).empty()) return true;
+        for (const int column : {columns_.amount, columns_.credit, columns_.debit})
+            if (!cellAt(cells, column).empty()) return true;
+        return false;
+    }
 
     StatementRow read(const CellRow& cells, bool pendingSection) const {
         StatementRow row;
         row.description = description(cells);
-        row.reference = std::string(cellAt(cells, columns_.reference));
-        if (isBalanceRow(cells)) {
-            row.kind = RowKind::Balance;
+        row.text = rowText(cells);
+        row.currency = currencyOf(cells);
+        if (const auto kind = summaryKind(cells)) {
+            row.kind = *kind;
             return row;
         }
-        if (pendingSection || !booked(cells)) row.kind = RowKind::Pending;
+        if (pendingSection || pendingStatus(cells)) row.kind = RowKind::Pending;
         const std::string_view booking = cellAt(cells, columns_.booking);
         const auto date = readDate(booking, style_.dates);
-        if (!date) return unreadable(row, "data contabile", booking);
+        if (!date)
+            return unreadable(row, booking.empty() ? "data contabile mancante"
+                                                   : "data contabile non leggibile: \"" +
+                                                         std::string(booking) + "\"");
         row.booking = *date;
         const std::string_view value = cellAt(cells, columns_.valueDate);
         if (!value.empty()) {
             const auto valueDate = readDate(value, style_.dates);
-            if (!valueDate) return unreadable(row, "data valuta", value);
+            if (!valueDate)
+                return unreadable(row, "data valuta non leggibile: \"" + std::string(value) + "\"");
             row.valueDate = *valueDate;
         }
         const auto amount = amountOf(cells);
-        if (!amount) return unreadable(row, "importo", figureText(cells));
+        if (!amount) return unreadable(row, figureProblem(cells));
         row.amount = *amount;
+        if (row.kind == RowKind::Booked && row.amount == Amount()) row.kind = RowKind::ZeroAmount;
         return row;
     }
 
-    const std::string& name() const { return layout_.name; }
-
-    // The figure of a balance row: signed as written in a single amount column or in the credit
-    // one; a debit column's figure is money owed, whatever its sign.
+    // The figure of a balance row as written, whichever column holds it: a bank states its
+    // balance with its own sign, even in the column of money out.
     std::optional<Amount> balanceOf(const CellRow& cells) const {
-        if (columns_.amount != kNoColumn)
-            return cellAt(cells, columns_.amount).empty() ? std::nullopt
-                                                          : figure(cells, columns_.amount);
-        if (!cellAt(cells, columns_.credit).empty()) return figure(cells, columns_.credit);
-        if (cellAt(cells, columns_.debit).empty()) return std::nullopt;
-        const auto debit = figure(cells, columns_.debit);
-        if (!debit) return std::nullopt;
-        return -debit->abs();
+        for (const int column : {columns_.amount, columns_.credit, columns_.debit})
+            if (!cellAt(cells, column).empty())
+                return readAmount(cellAt(cells, column), style_.figures);
+        return std::nullopt;
     }
 
   private:
-    StatementRow unreadable(StatementRow& row, std::string_view what, std::string_view text) const {
+    // Balances and totals, however their phrase is placed: their figure is no movement.
+    // A total's word only counts on a row with no booking day: "TOTAL ERG" on a dated row is a
+    // payment at a filling station.
+    std::optional<RowKind> summaryKind(const CellRow& cells) const {
+        const bool dated = readDate(cellAt(cells, columns_.booking), style_.dates).has_value();
+        for (const std::string& cell : cells) {
+            const std::string_view text = support::trimmed(cell);
+            if (isBalancePhrase(text)) return RowKind::Balance;
+            if (!dated && isTotalPhrase(text)) return RowKind::Total;
+        }
+        return std::nullopt;
+    }
+
+    StatementRow unreadable(StatementRow& row, std::string problem) const {
         // A pending row stays pending: it would not be imported even if it could be read.
         if (row.kind == RowKind::Pending) return row;
         row.kind = RowKind::Unreadable;
-        row.problem = std::string(what) + " non leggibile";
-        if (!text.empty()) row.problem += ": \"" + std::string(text) + "\"";
+        row.problem = std::move(problem);
         return row;
     }
 
-    bool booked(const CellRow& cells) const {
-        if (columns_.state != kNoColumn &&
-            !support::startsWithIgnoringCase(cellAt(cells, columns_.state), layout_.bookedState))
-            return false;
-        return true;
+    bool pendingStatus(const CellRow& cells) const {
+        return columns_.status != kNoColumn && isPendingPhrase(cellAt(cells, columns_.status));
+    }
+
+    std::string currencyOf(const CellRow& cells) const {
+        const std::string code = support::upperAscii(cellAt(cells, columns_.currency));
+        return code.size() == 3 ? code : std::string();
     }
 
     std::string description(const CellRow& cells) const {
@@ -175,15 +163,13 @@ class RowReader {
         return {};
     }
 
-    std::string figureText(const CellRow& cells) const {
-        std::string text(cellAt(cells, columns_.amount));
-        for (const int column : {columns_.credit, columns_.debit, columns_.fee}) {
+    std::string figureProblem(const CellRow& cells) const {
+        for (const int column : {columns_.amount, columns_.credit, columns_.debit, columns_.fee}) {
             const std::string_view cell = cellAt(cells, column);
-            if (cell.empty()) continue;
-            if (!text.empty()) text += ' ';
-            text += cell;
+            if (!cell.empty() && !readAmount(cell, style_.figures))
+                return amountProblem(cell, style_.figures);
         }
-        return text;
+        return amountProblem("", style_.figures);
     }
 
     std::optional<Amount> figure(const CellRow& cells, int column) const {
@@ -199,7 +185,7 @@ class RowReader {
         if (columns_.amount != kNoColumn) {
             if (cellAt(cells, columns_.amount).empty()) return std::nullopt;
             amount = figure(cells, columns_.amount);
-            if (amount && style_.reversed) amount = -*amount;
+            if (amount && columns_.reversed) amount = -*amount;
         } else {
             const auto credit = figure(cells, columns_.credit);
             const auto debit = figure(cells, columns_.debit);
@@ -210,11 +196,10 @@ class RowReader {
         }
         const auto fee = figure(cells, columns_.fee);
         if (!amount || !fee) return std::nullopt;
-        return *amount - *fee;
+        return *amount - fee->abs();
     }
 
-    const BankLayout& layout_;
-    const Columns& columns_;
+    const StatementColumns& columns_;
     CellStyle style_;
 };
 
@@ -222,49 +207,81 @@ class RowReader {
 // rows under it are pending; nothing when the row says nothing about it.
 std::optional<bool> sectionTitle(const CellRow& row) {
     for (const std::string& cell : row) {
-        if (containsIgnoringCase(cell, "non contabilizzat")) return true;
-        if (containsIgnoringCase(cell, "contabilizzat")) return false;
+        if (isPendingPhrase(cell)) return true;
+        if (containsWithoutCase(cell, "contabilizzat")) return false;
     }
     return std::nullopt;
 }
 
 // "Saldo finale", "Saldo contabile finale": the balance the statement closes with.
 bool isClosingRow(const CellRow& row) {
-    for (const std::string& cell : row) {
+    return std::any_of(row.begin(), row.end(), [](const std::string& cell) {
         const std::string_view text = support::trimmed(cell);
-        if (isBalanceText(text) && containsIgnoringCase(text, "finale")) return true;
-    }
-    return false;
+        return isBalancePhrase(text) && containsWithoutCase(text, "finale");
+    });
 }
 
-// The rows under the header row, read by `reader`: blank rows and repeated header rows are
-// left out, as are title rows (one cell), which switch to the pending rows at a title naming
-// the operations "non contabilizzate" and back at one naming them "contabilizzate".
+// Rows under the last movement that carry a figure but no booking date are totals of what is
+// above them, whatever their words.
+void markTrailingTotals(std::vector<StatementRow>& rows, const std::vector<bool>& dateless) {
+    for (std::size_t i = rows.size(); i-- > 0;) {
+        StatementRow& row = rows[i];
+        if (row.kind == RowKind::Balance || row.kind == RowKind::Total) continue;
+        if (row.kind != RowKind::Unreadable || !dateless[i]) return;
+        row.kind = RowKind::Total;
+        row.problem.clear();
+    }
+}
+
+// The statement's currency is the one most of its booked rows name; rows in another are not
+// the account's money.
+void settleCurrency(Statement& statement) {
+    std::map<std::string, std::size_t> counts;
+    for (const StatementRow& row : statement.rows)
+        if (row.kind == RowKind::Booked && !row.currency.empty()) ++counts[row.currency];
+    if (counts.empty()) return;
+    statement.currency = std::max_element(counts.begin(), counts.end(), [](auto& a, auto& b) {
+                             return a.second < b.second;
+                         })->first;
+    for (StatementRow& row : statement.rows)
+        if (row.kind == RowKind::Booked && !row.currency.empty() &&
+            row.currency != statement.currency)
+            row.kind = RowKind::OtherCurrency;
+}
+
+// The rows from `firstRow` on, read by `reader`: blank rows, repeated header rows and rows with
+// nothing of a movement are left out, as are title rows (one cell), which switch to the pending
+// rows at a title naming the operations "non contabilizzate" and back at one naming them
+// "contabilizzate".
 template <typename IsHeader>
-Statement rowsUnder(const CellGrid& grid, std::size_t headerRow, const RowReader& reader,
-                    int bookingColumn, IsHeader isHeader) {
+Statement rowsFrom(const CellGrid& grid, std::size_t firstRow, const RowReader& reader,
+                   int bookingColumn, IsHeader isHeader) {
     Statement statement;
-    statement.layout = reader.name();
+    std::vector<bool> dateless;
     bool pendingSection = false;
-    for (std::size_t r = headerRow + 1; r < grid.size(); ++r) {
+    for (std::size_t r = firstRow; r < grid.size(); ++r) {
         const CellRow& cells = grid[r];
         const std::size_t filled = filledCells(cells);
         if (filled == 0 || isHeader(cells)) continue;
-        if (filled == 1 && !readDate(cellAt(cells, bookingColumn), DateOrder::DayFirst)) {
+        if (filled == 1 && !reader.holdsDateOrFigure(cells)) {
             if (const auto pending = sectionTitle(cells)) pendingSection = *pending;
             continue;
         }
         StatementRow row = reader.read(cells, pendingSection);
+        if (row.kind == RowKind::Unreadable && !reader.looksLikeMovement(cells)) continue;
         if (row.kind == RowKind::Balance && !pendingSection && isClosingRow(cells))
             statement.closingBalance = reader.balanceOf(cells);
         row.line = static_cast<int>(r) + 1;
+        dateless.push_back(cellAt(cells, bookingColumn).empty());
         statement.rows.push_back(std::move(row));
     }
+    markTrailingTotals(statement.rows, dateless);
+    settleCurrency(statement);
     return statement;
 }
 
-Columns columnsOf(const ColumnMapping& mapping) {
-    Columns columns;
+StatementColumns columnsOf(const ColumnMapping& mapping) {
+    StatementColumns columns;
     for (std::size_t c = 0; c < mapping.roles.size(); ++c) {
         const int column = static_cast<int>(c);
         switch (mapping.roles[c]) {
@@ -277,8 +294,11 @@ Columns columnsOf(const ColumnMapping& mapping) {
             case ColumnRole::Description:
                 columns.descriptions.push_back(column);
                 break;
-            case ColumnRole::Amount:
             case ColumnRole::AmountReversed:
+                columns.reversed = true;
+                columns.amount = column;
+                break;
+            case ColumnRole::Amount:
                 columns.amount = column;
                 break;
             case ColumnRole::Credit:
@@ -286,6 +306,12 @@ Columns columnsOf(const ColumnMapping& mapping) {
                 break;
             case ColumnRole::Debit:
                 columns.debit = column;
+                break;
+            case ColumnRole::Status:
+                columns.status = column;
+                break;
+            case ColumnRole::Fee:
+                columns.fee = column;
                 break;
             case ColumnRole::Ignored:
             default:
@@ -297,39 +323,35 @@ Columns columnsOf(const ColumnMapping& mapping) {
 
 }  // namespace
 
-Statement statementFromGrid(const CellGrid& grid, const BankLayout& layout, std::size_t headerRow) {
-    const Columns columns = columnsOf(grid[headerRow], layout);
-    const RowReader reader(layout, columns, styleOf(grid, headerRow, columns));
-    return rowsUnder(grid, headerRow, reader, columns.booking,
-                     [&](const CellRow& cells) { return fits(cells, layout); });
-}
-
 Statement statementFromGrid(const CellGrid& grid, const ColumnMapping& mapping) {
-    const auto headerRow = headerRowOf(grid, mapping);
-    if (!headerRow) throw StatementError(kUnknownLayoutMessage);
-    const std::string header = headerKey(grid[*headerRow]);
-    static const BankLayout layout{.name = kMappedLayoutName};
-    const Columns columns = columnsOf(mapping);
-    const bool reversed = std::find(mapping.roles.begin(), mapping.roles.end(),
-                                    ColumnRole::AmountReversed) != mapping.roles.end();
-    const CellStyle style{mapping.dates, mapping.figures, reversed};
-    const RowReader reader(layout, columns, style);
-    return rowsUnder(grid, *headerRow, reader, columns.booking,
-                     [&](const CellRow& cells) { return headerKey(cells) == header; });
+    const auto firstRow = firstRowOf(grid, mapping);
+    if (!firstRow) throw StatementError(kUnknownLayoutMessage);
+    const StatementColumns columns = columnsOf(mapping);
+    const RowReader reader(columns, {mapping.dates, mapping.figures});
+    const std::string header = mapping.headerKey;
+    Statement statement = rowsFrom(
+        grid, *firstRow, reader, columns.booking,
+        [&](const CellRow& cells) { return !mapping.headerless() && headerKey(cells) == header; });
+    statement.layout = kMappedLayoutName;
+    if (!mapping.headerless()) statement.iban = ibanAbove(grid, *firstRow - 1);
+    return statement;
 }
 
 Statement statementFromGrid(const CellGrid& grid) {
-    const BankLayout* best = nullptr;
-    std::size_t bestRow = 0;
-    for (std::size_t r = 0; r < grid.size() && r < kHeaderSearchRows && !best; ++r) {
-        for (const BankLayout& layout : bankLayouts()) {
-            if (!fits(grid[r], layout)) continue;
-            if (!best || layout.captions().size() > best->captions().size()) best = &layout;
-            bestRow = r;
-        }
-    }
-    if (!best) throw StatementError(kUnknownLayoutMessage);
-    return statementFromGrid(grid, *best, bestRow);
+    const auto header = recogniseHeader(grid);
+    if (!header) throw StatementError(kUnknownLayoutMessage);
+    const std::size_t firstRow = header->row + header->rows;
+    const RowReader reader(header->columns, styleOf(grid, firstRow, header->columns));
+    const std::string top = headerKey(grid[header->row]);
+    const std::string second = header->rows == 2 ? headerKey(grid[header->row + 1]) : "";
+    Statement statement =
+        rowsFrom(grid, firstRow, reader, header->columns.booking, [&](const CellRow& cells) {
+            const std::string key = headerKey(cells);
+            return key == top || (!second.empty() && key == second);
+        });
+    statement.layout = header->name;
+    statement.iban = ibanAbove(grid, header->row);
+    return statement;
 }
 
 }  // namespace zup::statements

@@ -1,23 +1,22 @@
 #pragma once
 
-#include "statements/bank_layouts.h"
 #include "statements/cell_grid.h"
 #include "statements/column_mapping.h"
 #include "statements/statement_row.h"
 
 namespace zup::statements {
 
-// The rows of a sheet under the header row of the first known bank layout found in it (the
-// one with most columns when several fit a row). Throws StatementError when no layout fits.
+// The rows of a sheet under the header row recognised by its captions (header_recognition.h),
+// named after the bank whose export it is when its captions tell. Blank rows, repeated header
+// rows and rows with nothing of a movement are left out, as are title rows (one cell), which
+// switch to the pending rows at a title naming the operations "non contabilizzate" and back at
+// one naming them "contabilizzate". Balances and totals, wherever their phrase stands, and the
+// rows with a figure but no day under the last movement, are kept as such, never as movements.
+// Throws StatementError when no row is such a header.
 Statement statementFromGrid(const CellGrid& grid);
 
-// The rows under `headerRow` read by `layout`: blank rows and repeated header rows are left
-// out, as are title rows (one cell), which switch to the pending rows at a title naming the
-// operations "non contabilizzate" and back at one naming them "contabilizzate".
-Statement statementFromGrid(const CellGrid& grid, const BankLayout& layout, std::size_t headerRow);
-
-// The rows under the mapping's header row, read as it says, alike. Throws StatementError when
-// the grid lacks that header row.
+// The rows of the mapping's file, read as it says, alike. Throws StatementError when the grid
+// is not a file of that mapping.
 Statement statementFromGrid(const CellGrid& grid, const ColumnMapping& mapping);
 
 inline constexpr const char* kUnknownLayoutMessage =

@@ -84,7 +84,7 @@ Statement gridsStatement(const std::vector<CellGrid>& grids,
     }
     for (const CellGrid& grid : grids)
         for (const ColumnMapping& mapping : mappings)
-            if (headerRowOf(grid, mapping)) return statementFromGrid(grid, mapping);
+            if (firstRowOf(grid, mapping)) return statementFromGrid(grid, mapping);
     for (const CellGrid& grid : grids)
         for (const CellRow& row : grid)
             for (const std::string& cell : row)

@@ -39,7 +39,7 @@ void expectRows(const Statement& statement, const std::vector<Expected>& expecte
         const Expected& e = expected[i];
         SCOPED_TRACE("row " + std::to_string(i) + ": " + row.description);
         EXPECT_EQ(row.kind, e.kind);
-        if (e.kind == RowKind::Balance) continue;
+        if (e.kind == RowKind::Balance || e.kind == RowKind::Total) continue;
         EXPECT_EQ(row.booking, e.booking);
         EXPECT_EQ(row.valueDate, e.valueDate);
         EXPECT_EQ(row.amount, Amount::fromCents(e.cents));
@@ -50,6 +50,7 @@ void expectRows(const Statement& statement, const std::vector<Expected>& expecte
 constexpr RowKind kBooked = RowKind::Booked;
 constexpr RowKind kPending = RowKind::Pending;
 constexpr RowKind kBalance = RowKind::Balance;
+constexpr RowKind kTotal = RowKind::Total;
 
 TEST(BankStatements, IntesaCsvInIso8859WithHeaderBlockSectionsAndBalances) {
     const Statement statement = readStatementFile(fixture("intesa.csv"));
@@ -163,9 +164,10 @@ TEST(BankStatements, HtmlTableNamedXlsWithEntitiesAndUnclosedCells) {
 TEST(BankStatements, Ofx1SgmlBooksOnDtpostedWithFitidAndDtavail) {
     const Statement statement = readStatementFile(fixture("estratto1.ofx"));
     EXPECT_EQ(statement.layout, "OFX");
-    expectRows(statement, {{kBooked, day(2026, 1, 12), {}, -4230, "SUPERMERCATO CONAD"},
-                           {kBooked, day(2026, 1, 15), day(2026, 1, 16), 150000,
-                            "BONIFICO DA ACME S.P.A. & C."}});
+    expectRows(
+        statement,
+        {{kBooked, day(2026, 1, 12), {}, -4230, "SUPERMERCATO CONAD - PAGAMENTO POS"},
+         {kBooked, day(2026, 1, 15), day(2026, 1, 16), 150000, "BONIFICO DA ACME S.P.A. & C."}});
     EXPECT_EQ(statement.rows[0].reference, "2026011200001");
 }
 
@@ -253,7 +255,7 @@ TEST(BankStatements, BperCheBancaIngAndWeBankExports) {
          "BPER Banca",
          {{kBooked, day(2026, 1, 29), day(2026, 1, 29), -6140, "PAGAMENTO UTENZE ENEL"},
           {kBooked, day(2026, 2, 2), day(2026, 2, 1), 180000, "STIPENDIO"},
-          {kBalance, {}, {}, 0, ""}}},
+          {kTotal, {}, {}, 0, ""}}},
         {"chebanca.xlsx",
          "CheBanca!",
          {{kBooked, day(2026, 3, 2), day(2026, 3, 1), -5420, "Pagamento carta SUPERMERCATO"},

@@ -36,6 +36,8 @@ TEST(StatementCells, DatesAsBanksWriteThem) {
         {"2017-04-01+2", DateOrder::DayFirst, std::nullopt},
         {" 29 gennaio 2026 ", DateOrder::DayFirst, day(2026, 1, 29)},
         {"1 Dic 2025", DateOrder::DayFirst, day(2025, 12, 1)},
+        {"24 lug 2024. 02:59:45", DateOrder::DayFirst, day(2024, 7, 24)},  // with its time
+        {"24 lug 2024 pomeriggio", DateOrder::DayFirst, std::nullopt},
         {"46035", DateOrder::DayFirst, day(2026, 1, 13)},  // spreadsheet day number
         {"46035.75", DateOrder::DayFirst, day(2026, 1, 13)},
         {"31/02/2026", DateOrder::DayFirst, std::nullopt},
