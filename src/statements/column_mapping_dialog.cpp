@@ -18,22 +18,36 @@ namespace {
 
 // The rows shown: enough to see the header block, the captions and the first movements.
 constexpr std::size_t kShownRows = 40;
+// The rows the date order and the decimal mark are told from while the user chooses: a file of
+// many thousands of rows would make every choice wait for a pass over all of them.
+constexpr std::size_t kSampleRows = kHeaderSearchRows + 2000;
 
 struct RoleChoice {
     ColumnRole role;
     const char* text;
+    const char* hint;
 };
 
 constexpr RoleChoice kRoleChoices[] = {
-    {ColumnRole::Ignored, "(da ignorare)"},
-    {ColumnRole::Booking, "Data contabile"},
-    {ColumnRole::ValueDate, "Data valuta"},
-    {ColumnRole::Description, "Descrizione"},
-    {ColumnRole::Amount, "Importo (uscite negative)"},
-    {ColumnRole::AmountReversed, "Importo (uscite positive)"},
-    {ColumnRole::Credit, "Entrate"},
-    {ColumnRole::Debit, "Uscite"},
+    {ColumnRole::Ignored, "(da ignorare)", "La colonna non serve all'importazione"},
+    {ColumnRole::Booking, "Data contabile", "La data dell'operazione"},
+    {ColumnRole::ValueDate, "Data valuta", "La data da cui l'operazione conta per gli interessi"},
+    {ColumnRole::Description, "Descrizione", "Il testo che descrive l'operazione"},
+    {ColumnRole::Amount, "Importo (uscite negative)", "Un importo con il segno: - per le uscite"},
+    {ColumnRole::AmountReversed, "Importo (uscite positive)",
+     "Un importo con il segno: - per le entrate"},
+    {ColumnRole::Credit, "Entrate", "Gli importi delle sole entrate"},
+    {ColumnRole::Debit, "Uscite", "Gli importi delle sole uscite"},
+    {ColumnRole::Status, "Stato",
+     "Le righe il cui stato dice \"Autorizzato\", \"Non contabilizzato\", \"In attesa\", "
+     "\"Pending\" o \"Reverted\" non si importano"},
+    {ColumnRole::Fee, "Commissione", "La commissione della banca, tolta dall'importo"},
 };
+
+CellGrid sampleOf(const CellGrid& grid) {
+    return CellGrid(grid.begin(),
+                    grid.begin() + static_cast<std::ptrdiff_t>(std::min(grid.size(), kSampleRows)));
+}
 
 std::size_t widthOf(const CellGrid& grid) {
     std::size_t width = 0;
@@ -44,33 +58,45 @@ std::size_t widthOf(const CellGrid& grid) {
 
 QComboBox* roleCombo(QWidget* parent) {
     auto* list = new QComboBox(parent);
-    for (const RoleChoice& choice : kRoleChoices)
+    for (const RoleChoice& choice : kRoleChoices) {
         list->addItem(choice.text, static_cast<int>(choice.role));
+        list->setItemData(list->count() - 1, choice.hint, Qt::ToolTipRole);
+    }
     return list;
 }
 
 }  // namespace
 
+QString roleCaption(ColumnRole role) {
+    for (const RoleChoice& choice : kRoleChoices)
+        if (choice.role == role) return choice.text;
+    return kRoleChoices[0].text;
+}
+
 ColumnMappingDialog::ColumnMappingDialog(const CellGrid& grid, QWidget* parent)
-    : QDialog(parent), grid_(grid) {
+    : QDialog(parent), grid_(sampleOf(grid)) {
     setWindowTitle("Colonne dell'estratto conto");
     auto* heading = new QLabel(
         "Il programma non conosce le colonne di questo file. Indicare la riga con i titoli "
-        "delle colonne e, sopra ogni colonna, che cosa contiene: il conto se ne ricorderà per i "
+        "delle colonne (\"nessuna\" se le righe dei movimenti cominciano dalla prima) e, sopra "
+        "ogni colonna, che cosa contiene: il conto se ne ricorderà, dopo l'importazione, per i "
         "file con gli stessi titoli.",
         this);
     heading->setWordWrap(true);
 
     const int shown = static_cast<int>(std::min(grid.size(), kShownRows));
+    // 0 is a file without a caption row.
     headerRow_ = new QSpinBox(this);
-    headerRow_->setRange(1, std::max(1, std::min(shown, static_cast<int>(kHeaderSearchRows))));
-    headerRow_->setValue(static_cast<int>(likelyHeaderRow(grid)) + 1);
+    headerRow_->setRange(0, std::max(1, std::min(shown, static_cast<int>(kHeaderSearchRows))));
+    headerRow_->setSpecialValueText("nessuna");
+    const std::size_t likely = likelyHeaderRow(grid_);
+    headerRow_->setValue(likely == kNoHeaderRow ? 0 : static_cast<int>(likely) + 1);
     dateOrder_ = new QComboBox(this);
     dateOrder_->addItems({"giorno, mese, anno (31/12/2026)", "mese, giorno, anno (12/31/2026)"});
     decimalMark_ = new QComboBox(this);
     decimalMark_->addItems({"virgola (1.234,50)", "punto (1,234.50)"});
 
-    table_ = new QTableWidget(shown + 1, static_cast<int>(widthOf(grid)), this);
+    table_ = new QTableWidget(shown + 1, static_cast<int>(widthOf(grid_)), this);
     table_->setEditTriggers(QAbstractItemView::NoEditTriggers);
     table_->horizontalHeader()->setVisible(false);
     for (int c = 0; c < table_->columnCount(); ++c) {
@@ -113,6 +139,11 @@ ColumnMappingDialog::ColumnMappingDialog(const CellGrid& grid, QWidget* parent)
     resize(1100, 560);
 }
 
+std::size_t ColumnMappingDialog::chosenHeaderRow() const {
+    return headerRow_->value() == 0 ? kNoHeaderRow
+                                    : static_cast<std::size_t>(headerRow_->value() - 1);
+}
+
 void ColumnMappingDialog::fill() {
     const int header = headerRow_->value() - 1;
     QStringList rowNames{"Contiene"};
@@ -148,8 +179,7 @@ std::vector<ColumnRole> ColumnMappingDialog::chosenRoles() const {
 // The date order and decimal mark follow the columns chosen, as the rows under the captions
 // show them; the user may still change them after.
 void ColumnMappingDialog::rolesChanged() {
-    const ColumnMapping detected =
-        mappingOf(grid_, static_cast<std::size_t>(headerRow_->value() - 1), chosenRoles());
+    const ColumnMapping detected = mappingOf(grid_, chosenHeaderRow(), chosenRoles());
     const QSignalBlocker quietDates(dateOrder_), quietMarks(decimalMark_);
     dateOrder_->setCurrentIndex(detected.dates == DateOrder::MonthFirst ? 1 : 0);
     decimalMark_->setCurrentIndex(detected.figures == DecimalMark::Point ? 1 : 0);
@@ -157,8 +187,7 @@ void ColumnMappingDialog::rolesChanged() {
 }
 
 ColumnMapping ColumnMappingDialog::mapping() const {
-    ColumnMapping mapping =
-        mappingOf(grid_, static_cast<std::size_t>(headerRow_->value() - 1), chosenRoles());
+    ColumnMapping mapping = mappingOf(grid_, chosenHeaderRow(), chosenRoles());
     mapping.dates = dateOrder_->currentIndex() == 1 ? DateOrder::MonthFirst : DateOrder::DayFirst;
     mapping.figures = decimalMark_->currentIndex() == 1 ? DecimalMark::Point : DecimalMark::Comma;
     return mapping;
@@ -167,7 +196,7 @@ ColumnMapping ColumnMappingDialog::mapping() const {
 void ColumnMappingDialog::showProblem() {
     const ColumnMapping shown = mapping();
     std::optional<std::string> problem = shown.problem();
-    if (!problem && !headerRowOf(grid_, shown)) problem = "La riga dei titoli è vuota.";
+    if (!problem && !firstRowOf(grid_, shown)) problem = "La riga dei titoli è vuota.";
     problem_->setText(QString::fromStdString(problem.value_or("")));
     accept_->setEnabled(!problem);
 }

@@ -15,9 +15,10 @@ class QTableWidget;
 namespace zup::statements {
 
 // "Colonne dell'estratto conto": the first rows of a file no bank layout fits, a list over each
-// column to say what it holds, the row of the captions, the date order and the decimal mark
-// (both as the rows show them until the user changes them). "Avanti" accepts once the columns
-// are enough to read a movement; "Annulla" and Esc give up.
+// column to say what it holds, the row of the captions ("nessuna": the movements start at the
+// first row), the date order and the decimal mark (both as the first rows show them until the
+// user changes them). "Avanti" accepts once the columns are enough to read a movement;
+// "Annulla" and Esc give up.
 class ColumnMappingDialog : public QDialog {
     Q_OBJECT
 
@@ -36,12 +37,13 @@ class ColumnMappingDialog : public QDialog {
     QLabel* problem() const { return problem_; }
 
   private:
+    std::size_t chosenHeaderRow() const;
     void fill();
     void rolesChanged();
     void showProblem();
     std::vector<ColumnRole> chosenRoles() const;
 
-    const CellGrid& grid_;
+    const CellGrid grid_;  // the first rows of the file
     QTableWidget* table_ = nullptr;
     std::vector<QComboBox*> roles_;
     QSpinBox* headerRow_ = nullptr;
@@ -50,5 +52,8 @@ class ColumnMappingDialog : public QDialog {
     QLabel* problem_ = nullptr;
     QPushButton* accept_ = nullptr;
 };
+
+// A role as the lists over the columns name it.
+QString roleCaption(ColumnRole role);
 
 }  // namespace zup::statements
