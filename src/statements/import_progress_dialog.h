@@ -11,8 +11,10 @@ class QWidget;
 namespace zup::statements {
 
 // The progress of an import in a window over `parent`: the stage's text, a bar and "Annulla",
-// which stops the work with nothing written. Shown only when a stage lasts long enough to be
-// seen. Titled by the command it works for.
+// which stops the work with nothing written. Shown at once for a large stage (a file of a
+// megabyte or more), else only when a stage lasts long enough to be seen; once a stage's steps
+// are all done the window stays up, its bar busy, until the next stage or the end. Titled by the
+// command it works for.
 class ImportProgressDialog : public ImportProgress {
   public:
     explicit ImportProgressDialog(QWidget* parent, const char* title = "Importa movimenti");
