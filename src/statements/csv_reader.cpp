@@ -2,6 +2,7 @@
 
 #include <map>
 
+#include "statements/reading_budget.h"
 #include "support/text_codec.h"
 
 namespace zup::statements {
@@ -82,6 +83,14 @@ CellGrid readCsv(std::string_view text, char delimiter) {
     CellRow row;
     std::string cell;
     bool quoted = false, rowOpen = false;
+    // A file of nothing but delimiters would otherwise hold an empty cell for every byte.
+    ReadingBudget budget;
+    const auto endCell = [&] {
+        budget.cells(1);
+        budget.text(cell.size());
+        row.push_back(std::move(cell));
+        cell.clear();
+    };
     for (std::size_t at = 0; at < text.size(); ++at) {
         const char c = text[at];
         rowOpen = true;
@@ -95,13 +104,12 @@ CellGrid readCsv(std::string_view text, char delimiter) {
         } else if (c == '"') {
             quoted = true;
         } else if (c == delimiter) {
-            row.push_back(std::move(cell));
-            cell.clear();
+            endCell();
         } else if (c == '\n' || c == '\r') {
             if (c == '\r' && at + 1 < text.size() && text[at + 1] == '\n') ++at;
-            row.push_back(std::move(cell));
-            cell.clear();
+            endCell();
             if (row.size() == 1 && row[0].empty()) row.clear();
+            budget.cells(1);  // blank lines too: each is a row kept
             grid.push_back(std::move(row));
             row.clear();
             rowOpen = false;
@@ -110,7 +118,7 @@ CellGrid readCsv(std::string_view text, char delimiter) {
         }
     }
     if (rowOpen) {
-        row.push_back(std::move(cell));
+        endCell();
         grid.push_back(std::move(row));
     }
     return grid;

@@ -3,6 +3,7 @@
 #include <cstdlib>
 
 #include "statements/cell_values.h"
+#include "statements/reading_budget.h"
 #include "support/text.h"
 #include "support/text_codec.h"
 
@@ -85,13 +86,20 @@ class TableReader {
 
   private:
     void closeCell() {
-        if (inCell_) row_.push_back(collapsedBlanks(decoded(text_)));
+        if (inCell_) {
+            budget_.cells(1);
+            budget_.text(text_.size());
+            row_.push_back(collapsedBlanks(decoded(text_)));
+        }
         text_.clear();
         inCell_ = false;
     }
     void closeRow() {
         closeCell();
-        if (inRow_) grid_.push_back(std::move(row_));
+        if (inRow_) {
+            budget_.cells(1);  // an empty row costs as much as a cell
+            grid_.push_back(std::move(row_));
+        }
         row_.clear();
         inRow_ = false;
     }
@@ -100,6 +108,7 @@ class TableReader {
     CellRow row_;
     std::string text_;
     bool inRow_ = false, inCell_ = false;
+    ReadingBudget budget_;
 };
 
 }  // namespace

@@ -6,7 +6,9 @@
 #include <memory>
 #include <set>
 
+#include "statements/reading_budget.h"
 #include "statements/statement_error.h"
+#include "statements/xml_stream.h"
 #include "statements/xml_tree.h"
 #include "statements/zip_library.h"
 #include "support/date.h"
@@ -16,7 +18,7 @@ namespace zup::statements {
 namespace {
 
 // No part of a statement's workbook comes near this once unpacked; a larger one is a zip bomb.
-constexpr zip_uint64_t kLargestPart = 256 * 1024 * 1024;
+constexpr zip_uint64_t kLargestPart = 64 * 1024 * 1024;
 
 const char* kNotAWorkbook = "Il file è danneggiato o non è una cartella di lavoro XLSX.";
 
@@ -59,22 +61,44 @@ std::string readPart(const Package& package, const std::string& name) {
     return bytes;
 }
 
-std::vector<std::string> sharedStrings(const Package& archive) {
-    std::vector<std::string> strings;
-    const std::string part = readPart(archive, "xl/sharedStrings.xml");
-    if (part.empty()) return strings;
-    const XmlElement table = parseXml(part);
-    for (const XmlElement& item : table.children) {
-        if (item.name != "si") continue;
-        std::vector<const XmlElement*> runs;
-        item.collect("t", runs);
-        std::string text = item.textAt({"t"});
-        if (!item.child("t"))
-            for (const XmlElement* run : runs)
-                text += run->text;
-        strings.push_back(std::move(text));
+// The shared strings in order: the text runs of each item, its phonetic guides left out.
+class SharedStrings : public XmlHandler {
+  public:
+    explicit SharedStrings(ReadingBudget& budget) : budget_(budget) {}
+
+    void start(std::string_view name, const char**) override {
+        if (name == "si") {
+            budget_.cells(1);
+            strings.emplace_back();
+        }
+        if (name == "rPh") inGuide_ = true;
+        inText_ = name == "t" && !inGuide_ && !strings.empty();
+        path_.emplace_back(name);
     }
-    return strings;
+    void end() override {
+        if (path_.back() == "rPh") inGuide_ = false;
+        path_.pop_back();
+        inText_ = false;
+    }
+    void text(std::string_view piece) override {
+        if (!inText_) return;
+        budget_.text(piece.size());
+        strings.back().append(piece);
+    }
+
+    std::vector<std::string> strings{};
+
+  private:
+    ReadingBudget& budget_;
+    std::vector<std::string> path_{};
+    bool inGuide_ = false, inText_ = false;
+};
+
+std::vector<std::string> sharedStrings(const Package& archive, ReadingBudget& budget) {
+    SharedStrings strings(budget);
+    const std::string part = readPart(archive, "xl/sharedStrings.xml");
+    if (!part.empty()) streamXml(part, strings);
+    return std::move(strings.strings);
 }
 
 // A number format shows a date when its code has day, month or year letters outside quoted
@@ -134,47 +158,98 @@ struct Workbook {
     std::set<int> dates;
 };
 
-std::string cellText(const XmlElement& cell, const Workbook& book) {
-    const std::string type = cell.attribute("t");
-    const std::string value = cell.textAt({"v"});
-    if (type == "s") {
-        const std::size_t index = static_cast<std::size_t>(std::atol(value.c_str()));
-        return index < book.strings.size() ? book.strings[index] : std::string();
-    }
-    if (type == "inlineStr") {
-        std::vector<const XmlElement*> runs;
-        cell.collect("t", runs);
-        std::string text;
-        for (const XmlElement* run : runs)
-            text += run->text;
-        return text;
-    }
-    if (type == "str" || type == "b" || type == "e" || value.empty()) return value;
-    double number = 0;
-    const auto [end, error] = std::from_chars(value.data(), value.data() + value.size(), number);
-    if (error != std::errc() || end != value.data() + value.size()) return value;
-    if (book.dates.contains(std::atoi(cell.attribute("s").c_str())))
-        return spreadsheetDateText(number);
-    return spreadsheetNumberText(number);
+std::string attributeOf(const char** attributes, std::string_view name) {
+    for (std::size_t i = 0; attributes[i]; i += 2)
+        if (name == attributes[i]) return attributes[i + 1];
+    return {};
 }
 
-CellGrid sheetGrid(const XmlElement& sheet, const Workbook& book) {
-    CellGrid grid;
-    const XmlElement* data = sheet.child("sheetData");
-    if (!data) return grid;
-    for (const XmlElement& row : data->children) {
-        if (row.name != "row") continue;
-        CellRow& cells = grid.emplace_back();
-        for (const XmlElement& cell : row.children) {
-            if (cell.name != "c") continue;
-            const std::size_t column = columnOf(cell.attribute("r"));
+// A sheet's cells as they are met, straight into the grid: no tree of the sheet is built, and
+// every cell and byte of text kept is counted against the budget, a shared string once for each
+// cell that shows it.
+class SheetCells : public XmlHandler {
+  public:
+    SheetCells(const Workbook& book, ReadingBudget& budget) : book_(book), budget_(budget) {}
+
+    void start(std::string_view name, const char** attributes) override {
+        ++depth_;
+        if (name == "sheetData") inData_ = true;
+        if (!inData_) return;
+        if (name == "row") {
+            budget_.cells(1);
+            grid.emplace_back();
+        } else if (name == "c" && !grid.empty()) {
+            cell_ = Cell{columnOf(attributeOf(attributes, "r")), attributeOf(attributes, "t"),
+                         std::atoi(attributeOf(attributes, "s").c_str()), depth_};
             // A sheet with a column past any statement's is damaged or hostile.
-            if (column > 1000) throw StatementError(kNotAWorkbook);
-            if (cells.size() <= column) cells.resize(column + 1);
-            cells[column] = cellText(cell, book);
+            if (cell_.column > 1000) throw StatementError(kNotAWorkbook);
+        } else if (name == "v" || name == "t") {
+            inValue_ = true;
         }
     }
-    return grid;
+    void end() override {
+        inValue_ = false;
+        if (cell_.depth == depth_--) {
+            store();
+            cell_ = Cell{};
+        }
+    }
+    void text(std::string_view piece) override {
+        if (!inValue_ || cell_.depth == 0) return;
+        budget_.text(piece.size());
+        cell_.value.append(piece);
+    }
+
+    CellGrid grid{};
+
+  private:
+    struct Cell {
+        std::size_t column = 0;
+        std::string type{};
+        int style = 0;
+        int depth = 0;  // of the cell's element; 0 while no cell is open
+        std::string value{};
+    };
+
+    void store() {
+        CellRow& cells = grid.back();
+        if (cells.size() <= cell_.column) {
+            budget_.cells(cell_.column + 1 - cells.size());
+            cells.resize(cell_.column + 1);
+        }
+        std::string text = cellText();
+        if (cell_.type == "s") budget_.text(text.size());
+        cells[cell_.column] = std::move(text);
+    }
+
+    std::string cellText() const {
+        const std::string& value = cell_.value;
+        if (cell_.type == "s") {
+            const std::size_t index = static_cast<std::size_t>(std::atol(value.c_str()));
+            return index < book_.strings.size() ? book_.strings[index] : std::string();
+        }
+        if (cell_.type == "inlineStr" || cell_.type == "str" || cell_.type == "b" ||
+            cell_.type == "e" || value.empty())
+            return value;
+        double number = 0;
+        const auto [end, error] =
+            std::from_chars(value.data(), value.data() + value.size(), number);
+        if (error != std::errc() || end != value.data() + value.size()) return value;
+        if (book_.dates.contains(cell_.style)) return spreadsheetDateText(number);
+        return spreadsheetNumberText(number);
+    }
+
+    const Workbook& book_;
+    ReadingBudget& budget_;
+    Cell cell_{};
+    int depth_ = 0;
+    bool inData_ = false, inValue_ = false;
+};
+
+CellGrid sheetGrid(std::string_view xml, const Workbook& book, ReadingBudget& budget) {
+    SheetCells sheet(book, budget);
+    streamXml(xml, sheet);
+    return std::move(sheet.grid);
 }
 
 // The workbook's sheets, name and part, in workbook order.
@@ -222,12 +297,16 @@ std::string spreadsheetNumberText(double value) {
 std::vector<std::pair<std::string, CellGrid>> readXlsxSheets(std::string_view bytes) {
     const Package archive = openPackage(bytes);
     if (readPart(archive, "xl/workbook.xml").empty()) throw StatementError(kNotAWorkbook);
-    const Workbook book{sharedStrings(archive), dateStyles(archive)};
+    ReadingBudget budget;
+    const Workbook book{sharedStrings(archive, budget), dateStyles(archive)};
     std::vector<std::pair<std::string, CellGrid>> sheets;
+    std::set<std::string> partsRead;
     for (const auto& [name, part] : sheetParts(archive)) {
+        // One part named by many sheets would be read again for each.
+        if (!partsRead.insert(part).second) throw StatementError(kNotAWorkbook);
         const std::string xml = readPart(archive, part);
         if (xml.empty()) continue;
-        sheets.emplace_back(name, sheetGrid(parseXml(xml), book));
+        sheets.emplace_back(name, sheetGrid(xml, book, budget));
     }
     return sheets;
 }

@@ -1,69 +1,52 @@
 #include "statements/xml_tree.h"
 
-#include <expat.h>
+#include <cstdint>
 
-#include <memory>
-
+#include "statements/reading_budget.h"
 #include "statements/statement_error.h"
-#include "support/text.h"
-#include "support/text_codec.h"
+#include "statements/xml_stream.h"
 
 namespace zup::statements {
 
 namespace {
 
-std::string_view localName(std::string_view name) {
-    const auto colon = name.rfind(':');
-    return colon == std::string_view::npos ? name : name.substr(colon + 1);
-}
+// A tree of this many elements is hundreds of megabytes: far above any statement's.
+constexpr std::uint64_t kMostElements = 2'000'000;
 
-// Elements open from the root to the one being read.
-struct Builder {
+// Elements open from the root to the one being read. An element is kept by address while it is
+// open: only its own children are added then, never its siblings, so the address holds.
+class Builder : public XmlHandler {
+  public:
+    void start(std::string_view name, const char** attributes) override {
+        if (++elements_ > kMostElements) throw StatementError(kTooLargeMessage);
+        XmlElement* element = &root;
+        if (started_) element = &open_.back()->children.emplace_back();
+        started_ = true;
+        element->name = std::string(name);
+        for (std::size_t i = 0; attributes[i]; i += 2) {
+            const std::string_view attribute = attributes[i];
+            const auto colon = attribute.rfind(':');
+            const std::string_view local =
+                colon == std::string_view::npos ? attribute : attribute.substr(colon + 1);
+            budget_.text(local.size() + std::string_view(attributes[i + 1]).size());
+            element->attributes.emplace_back(local, attributes[i + 1]);
+        }
+        open_.push_back(element);
+    }
+    void end() override { open_.pop_back(); }
+    void text(std::string_view piece) override {
+        budget_.text(piece.size());
+        if (!open_.empty()) open_.back()->text.append(piece);
+    }
+
     XmlElement root{};
-    std::vector<XmlElement*> open{};
-    bool started = false;
+
+  private:
+    std::vector<XmlElement*> open_{};
+    bool started_ = false;
+    std::uint64_t elements_ = 0;
+    ReadingBudget budget_{};
 };
-
-void XMLCALL onStart(void* data, const XML_Char* name, const XML_Char** attributes) {
-    auto& builder = *static_cast<Builder*>(data);
-    XmlElement* element = &builder.root;
-    if (builder.started) {
-        XmlElement& parent = *builder.open.back();
-        element = &parent.children.emplace_back();
-    }
-    builder.started = true;
-    element->name = std::string(localName(name));
-    for (std::size_t i = 0; attributes[i]; i += 2)
-        element->attributes.emplace_back(localName(attributes[i]), attributes[i + 1]);
-    builder.open.push_back(element);
-}
-
-void XMLCALL onEnd(void* data, const XML_Char*) {
-    static_cast<Builder*>(data)->open.pop_back();
-}
-
-void XMLCALL onText(void* data, const XML_Char* text, int length) {
-    auto& builder = *static_cast<Builder*>(data);
-    if (!builder.open.empty())
-        builder.open.back()->text.append(text, static_cast<std::size_t>(length));
-}
-
-// Expat knows UTF-8, UTF-16, ISO-8859-1 and US-ASCII by itself; the banks' software also
-// declares Windows-1252, the ISO-8859-1 superset with the euro sign at 0x80.
-int XMLCALL onUnknownEncoding(void*, const XML_Char* name, XML_Encoding* info) {
-    if (!support::sameTextIgnoringCase(name, "windows-1252") &&
-        !support::sameTextIgnoringCase(name, "cp1252"))
-        return XML_STATUS_ERROR;
-    for (int byte = 0; byte < 256; ++byte) {
-        const std::string utf8 = support::cp1252ToUtf8(std::string(1, static_cast<char>(byte)));
-        std::size_t at = 0;
-        info->map[byte] = static_cast<int>(support::nextCodePoint(utf8, at));
-    }
-    info->data = nullptr;
-    info->convert = nullptr;
-    info->release = nullptr;
-    return XML_STATUS_OK;
-}
 
 }  // namespace
 
@@ -95,28 +78,22 @@ std::string XmlElement::attribute(std::string_view attributeName) const {
 
 void XmlElement::collect(std::string_view elementName,
                          std::vector<const XmlElement*>& found) const {
-    for (const XmlElement& c : children) {
-        if (c.name == elementName) found.push_back(&c);
-        c.collect(elementName, found);
+    // Depth first in document order, without recursion.
+    std::vector<const XmlElement*> pending;
+    for (auto c = children.rbegin(); c != children.rend(); ++c)
+        pending.push_back(&*c);
+    while (!pending.empty()) {
+        const XmlElement* element = pending.back();
+        pending.pop_back();
+        if (element->name == elementName) found.push_back(element);
+        for (auto c = element->children.rbegin(); c != element->children.rend(); ++c)
+            pending.push_back(&*c);
     }
 }
 
 XmlElement parseXml(std::string_view bytes) {
-    const std::unique_ptr<std::remove_pointer_t<XML_Parser>, decltype(&XML_ParserFree)> parser(
-        XML_ParserCreate(nullptr), &XML_ParserFree);
-    if (!parser) throw StatementError("Memoria insufficiente per leggere il file.");
-    // An element is kept by address while it is open: only its own children are added then,
-    // never its siblings, so the address holds.
     Builder builder;
-    XML_SetUserData(parser.get(), &builder);
-    XML_SetElementHandler(parser.get(), onStart, onEnd);
-    XML_SetCharacterDataHandler(parser.get(), onText);
-    XML_SetUnknownEncodingHandler(parser.get(), onUnknownEncoding, nullptr);
-    if (XML_Parse(parser.get(), bytes.data(), static_cast<int>(bytes.size()), XML_TRUE) ==
-        XML_STATUS_ERROR)
-        throw StatementError(std::string("Il file è danneggiato: XML non valido alla riga ") +
-                             std::to_string(XML_GetCurrentLineNumber(parser.get())) + " (" +
-                             XML_ErrorString(XML_GetErrorCode(parser.get())) + ").");
+    streamXml(bytes, builder);
     return std::move(builder.root);
 }
 

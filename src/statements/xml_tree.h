@@ -26,10 +26,9 @@ struct XmlElement {
     void collect(std::string_view elementName, std::vector<const XmlElement*>& found) const;
 };
 
-// The document element of an XML text (UTF-8 or as its declaration says: UTF-16, ISO-8859-1,
-// Windows-1252 and US-ASCII are known). Throws
-// StatementError when the text is not well-formed XML; entity expansion attacks are stopped by
-// the parser's own limits.
+// The document element of an XML text, read by streamXml. Throws StatementError when the text
+// is not well-formed XML, nests too deep, or holds more elements or text than any statement
+// (reading_budget.h).
 XmlElement parseXml(std::string_view bytes);
 
 }  // namespace zup::statements

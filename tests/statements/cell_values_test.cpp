@@ -94,6 +94,10 @@ TEST(StatementCells, AmountsAsBanksWriteThem) {
         {"12.34,50", DecimalMark::Comma, std::nullopt},  // grouping before two digits
         {"1.2345", DecimalMark::Comma, std::nullopt},
         {"1,23.50", DecimalMark::Point, std::nullopt},
+        {"-1.50", DecimalMark::Comma, std::nullopt},  // the other mark is no thousands mark
+        {"-12.5", DecimalMark::Comma, std::nullopt},
+        {"1.2.3", DecimalMark::Comma, std::nullopt},
+        {"1,50", DecimalMark::Point, std::nullopt},
         {"12,3,4", DecimalMark::Comma, std::nullopt},
         {"1x2", DecimalMark::Point, std::nullopt},
         {"abc", DecimalMark::Comma, std::nullopt},
