@@ -8,7 +8,7 @@ packages=(
   qt6-base-dev qt6-svg-dev qt6-translations-l10n libgl-dev
   libx11-dev fonts-liberation2 xdg-utils
   libgtest-dev libbenchmark-dev
-  libexpat1-dev libzip-dev libfreexl-dev pkg-config
+  libexpat1-dev libzip-dev pkg-config
   poppler-utils xvfb x11-utils
   python3-dbfread python3-dbf
   cups cups-client cups-bsd printer-driver-cups-pdf

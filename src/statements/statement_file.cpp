@@ -135,7 +135,7 @@ Statement readStatement(std::string_view bytes, const std::vector<ColumnMapping>
         case FileFormat::Xlsx:
             return gridsStatement(gridsOf(readXlsxSheets(bytes)), mappings);
         case FileFormat::Xls:
-            throw StatementError("Un file XLS si legge solo dal disco.");
+            return gridsStatement(gridsOf(readXlsSheets(bytes)), mappings);
         case FileFormat::Csv:
         default:
             return gridsStatement(csvGrids(bytes), mappings);
@@ -146,8 +146,6 @@ Statement readStatementFile(const std::string& path, const std::vector<ColumnMap
                             ImportProgress* progress) {
     const std::string bytes = readWhole(path, progress);
     if (bytes.empty()) throw StatementError("Il file " + path + " è vuoto.");
-    if (detectFormat(bytes) == FileFormat::Xls)
-        return gridsStatement(gridsOf(readXlsSheets(path)), mappings);
     return readStatement(bytes, mappings);
 }
 
