@@ -8,6 +8,7 @@
 
 #include "statements/biff_records.h"
 #include "statements/compound_file.h"
+#include "statements/reading_budget.h"
 #include "statements/statement_error.h"
 #include "statements/xlsx_reader.h"
 
@@ -20,7 +21,6 @@ using biff::damaged;
 using biff::Record;
 using biff::RecordReader;
 
-const char* kTooLarge = "Il foglio di lavoro è troppo grande per un estratto conto.";
 const char* kEncrypted =
     "La cartella di lavoro XLS è protetta da password: salvarla senza password, o come XLSX o "
     "CSV, e importare quella.";
@@ -28,10 +28,6 @@ const char* kTooOld =
     "La cartella di lavoro XLS è di una versione di Excel anteriore alla 5.0, che non si legge: "
     "salvarla come XLSX o CSV e importare quella.";
 
-// Far above a bank export of 100,000 rows: the places of every grid (rows included) and the
-// bytes of the text in them, over the whole workbook.
-constexpr std::uint64_t kMostCells = 4'000'000;
-constexpr std::uint64_t kMostTextBytes = 256ull * 1024 * 1024;
 // Sheets, in the globals or in the stream; a statement has a few.
 constexpr std::size_t kMostSheets = 10000;
 // Cells name their style in two bytes.
@@ -73,21 +69,6 @@ struct Workbook {
     std::vector<bool> dateFormats = std::vector<bool>(kStyleIds);  // by format id
     std::vector<Sheet> sheets;
     std::size_t end = 0;  // of the globals
-};
-
-class Budget {
-  public:
-    void cells(std::uint64_t count) {
-        cells_ += count;
-        if (cells_ > kMostCells) throw StatementError(kTooLarge);
-    }
-    void text(std::uint64_t bytes) {
-        text_ += bytes;
-        if (text_ > kMostTextBytes) throw StatementError(kTooLarge);
-    }
-
-  private:
-    std::uint64_t cells_ = 0, text_ = 0;
 };
 
 std::uint8_t u8(std::string_view body, std::size_t at) {
@@ -159,7 +140,8 @@ std::string longString(const Workbook& book, ContinuedReader& reader) {
     return book.biff8 ? reader.biff8Chars(chars) : reader.biff5Chars(chars);
 }
 
-void readSharedStrings(Workbook& book, const Record& sst, RecordReader& records, Budget& budget) {
+void readSharedStrings(Workbook& book, const Record& sst, RecordReader& records,
+                       ReadingBudget& budget) {
     ContinuedReader reader(sst.body, &records);
     reader.skip(4);
     const std::uint32_t unique = reader.u32();
@@ -170,7 +152,8 @@ void readSharedStrings(Workbook& book, const Record& sst, RecordReader& records,
     }
 }
 
-void readGlobal(Workbook& book, const Record& record, RecordReader& records, Budget& budget) {
+void readGlobal(Workbook& book, const Record& record, RecordReader& records,
+                ReadingBudget& budget) {
     switch (record.type) {
         case kFilePass:
             throw StatementError(kEncrypted);
@@ -189,7 +172,7 @@ void readGlobal(Workbook& book, const Record& record, RecordReader& records, Bud
             break;
         }
         case kBoundSheet:
-            if (book.sheets.size() == kMostSheets) throw StatementError(kTooLarge);
+            if (book.sheets.size() == kMostSheets) throw StatementError(kTooLargeMessage);
             book.sheets.push_back({shortString(book, record.body, 6), u32(record.body, 0),
                                    u8(record.body, 5) == kWorksheetKind});
             break;
@@ -201,7 +184,7 @@ void readGlobal(Workbook& book, const Record& record, RecordReader& records, Bud
     }
 }
 
-Workbook readGlobals(std::string_view stream, Budget& budget) {
+Workbook readGlobals(std::string_view stream, ReadingBudget& budget) {
     RecordReader records(stream, 0);
     const std::optional<Record> bof = records.next();
     if (bof && std::ranges::find(kOldBofs, bof->type) != std::end(kOldBofs))
@@ -227,7 +210,7 @@ std::vector<std::size_t> substreamOffsets(std::string_view stream, std::size_t f
     std::size_t depth = 0;
     while (const std::optional<Record> record = records.next()) {
         if (record->type == kBof) {
-            if (depth == 0 && offsets.size() == kMostSheets) throw StatementError(kTooLarge);
+            if (depth == 0 && offsets.size() == kMostSheets) throw StatementError(kTooLargeMessage);
             if (depth++ == 0) offsets.push_back(record->offset);
         } else if (record->type == kEof && depth > 0) {
             --depth;
@@ -333,7 +316,7 @@ void visitCells(const Workbook& book, std::string_view stream, std::size_t offse
 // text against the budget, so that nothing is allocated for a sheet past it; the file's own
 // DIMENSION record is not trusted (some writers leave it out or make it too small).
 CellGrid sheetGrid(const Workbook& book, std::string_view stream, std::size_t offset,
-                   Budget& budget) {
+                   ReadingBudget& budget) {
     std::vector<std::uint32_t> widths;
     visitCells(book, stream, offset,
                [&](std::size_t row, std::size_t column, const CellValue& value) {
@@ -391,7 +374,7 @@ std::string workbookStream(std::string_view bytes) {
 
 std::vector<std::pair<std::string, CellGrid>> readXlsSheets(std::string_view bytes) {
     const std::string stream = workbookStream(bytes);
-    Budget budget;
+    ReadingBudget budget;
     const Workbook book = readGlobals(stream, budget);
     const std::vector<std::size_t> offsets = substreamOffsets(stream, book.end);
     std::vector<std::pair<std::string, CellGrid>> sheets;
