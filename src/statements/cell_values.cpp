@@ -178,9 +178,25 @@ std::string_view withoutCurrency(std::string_view cell) {
 std::optional<Date> readDate(std::string_view cell, DateOrder order) {
     const std::string_view text = trimmedCell(cell);
     if (text.empty()) return std::nullopt;
-    if (const auto parts = numericParts(text)) return fromNumericParts(*parts, order);
-    if (const auto date = writtenOut(text)) return date;
-    return spreadsheetDay(text);
+    std::optional<Date> date;
+    if (const auto parts = numericParts(text))
+        date = fromNumericParts(*parts, order);
+    else if (!(date = writtenOut(text)))
+        date = spreadsheetDay(text);
+    return date && isStatementDay(*date) ? date : std::nullopt;
+}
+
+std::optional<Date> readIsoDate(std::string_view cell) {
+    const std::string_view text = trimmedCell(cell);
+    const auto parts = numericParts(text);
+    if (!parts || parts->firstDigits != 4 || text[4] != '-' || text.size() < 10 ||
+        !isDigit(text[5]) || !isDigit(text[6]) || !isDigit(text[8]) || !isDigit(text[9]))
+        return std::nullopt;
+    return readDate(text, DateOrder::DayFirst);
+}
+
+bool isStatementDay(Date date) {
+    return date.year() >= kFirstStatementYear && date.year() <= kLastStatementYear;
 }
 
 DateOrder dateOrderOf(const std::vector<std::string_view>& cells) {

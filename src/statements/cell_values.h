@@ -15,8 +15,19 @@ enum class DateOrder { DayFirst, MonthFirst };
 
 // A date as banks write it in their files: "13/01/2026", "13.01.26", "13-01-2026",
 // "2026-01-13" (a time after it is ignored), "13 gennaio 2026", or a spreadsheet day number
-// ("46035" or "46035.5"). Two-digit years mean 1980 to 2079. nullopt when it is none of those.
+// ("46035" or "46035.5"). Two-digit years mean 1980 to 2079. nullopt when it is none of those,
+// or a day out of the statements' years.
 std::optional<support::Date> readDate(std::string_view cell, DateOrder order);
+
+// A date as XML and OFX write it: "2026-01-13", with a time or a zone after it or not; nothing
+// for any other writing ("26-01-05").
+std::optional<support::Date> readIsoDate(std::string_view cell);
+
+// The years a statement's day may fall in: those the program's two-digit years name. A day out
+// of them ("0001-01-01", "9999-12-31", a figure taken for a day number) is no statement's.
+inline constexpr int kFirstStatementYear = 1980;
+inline constexpr int kLastStatementYear = 2079;
+bool isStatementDay(support::Date date);
 
 // The day and month order of a column of dates: month first only when some date can only be
 // read that way ("12/31/2026") and none only the other way.

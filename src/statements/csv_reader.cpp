@@ -53,9 +53,36 @@ std::map<std::size_t, int> cellCounts(std::string_view text, char delimiter) {
     return counts;
 }
 
+// UTF-16 with its byte order mark, as spreadsheets save "Unicode text"; a lone surrogate
+// becomes the replacement character.
+std::string fromUtf16(std::string_view bytes, bool littleEndian) {
+    const auto unit = [&](std::size_t at) {
+        const auto first = static_cast<unsigned char>(bytes[at]);
+        const auto second = static_cast<unsigned char>(bytes[at + 1]);
+        return static_cast<char32_t>(littleEndian ? first | second << 8 : first << 8 | second);
+    };
+    std::string out;
+    out.reserve(bytes.size() / 2);
+    for (std::size_t at = 2; at + 1 < bytes.size(); at += 2) {
+        char32_t c = unit(at);
+        if (c >= 0xD800 && c < 0xDC00 && at + 3 < bytes.size()) {
+            const char32_t low = unit(at + 2);
+            if (low >= 0xDC00 && low < 0xE000) {
+                c = 0x10000 + ((c - 0xD800) << 10) + (low - 0xDC00);
+                at += 2;
+            }
+        }
+        if (c >= 0xD800 && c < 0xE000) c = 0xFFFD;
+        support::appendUtf8(out, c);
+    }
+    return out;
+}
+
 }  // namespace
 
 std::string decodedText(std::string_view bytes) {
+    if (bytes.starts_with("\xFF\xFE")) return fromUtf16(bytes, true);
+    if (bytes.starts_with("\xFE\xFF")) return fromUtf16(bytes, false);
     if (bytes.starts_with("\xEF\xBB\xBF")) bytes.remove_prefix(3);
     if (validUtf8(bytes)) return std::string(bytes);
     return support::cp1252ToUtf8(bytes);

@@ -7,7 +7,8 @@
 
 namespace zup::statements {
 
-// The text of a file as UTF-8: a UTF-8 byte order mark is dropped; bytes that are not valid
+// The text of a file as UTF-8: a UTF-8 byte order mark is dropped, UTF-16 with its byte order
+// mark ("Unicode text" of spreadsheets) converted; bytes that are not valid
 // UTF-8 are taken for the single-byte code page Italian banks write (ISO-8859-1, read as its
 // Windows-1252 superset so that 0x80 is the euro sign).
 std::string decodedText(std::string_view bytes);

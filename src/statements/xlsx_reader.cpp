@@ -6,6 +6,7 @@
 #include <memory>
 #include <set>
 
+#include "statements/cell_values.h"
 #include "statements/reading_budget.h"
 #include "statements/statement_error.h"
 #include "statements/xml_stream.h"
@@ -277,12 +278,14 @@ std::vector<std::pair<std::string, std::string>> sheetParts(const Package& archi
 }  // namespace
 
 std::string spreadsheetDateText(double serial) {
-    // Day 1 is 01/01/1900, day 2958465 is 31/12/9999; anything else is no day.
-    if (!(serial >= 1 && serial < 2958466)) return spreadsheetNumberText(serial);
+    // Only days of the statements' years: far from 1900, where the spreadsheets' own calendar
+    // counts a 29 February that never was, and from day numbers no statement has.
     constexpr int kUnixEpochSerial = 25569;
+    if (!(serial >= kUnixEpochSerial && serial < kUnixEpochSerial + 40000.0))
+        return spreadsheetNumberText(serial);
     const support::Date date = *support::Date::fromYmd(1970, 1, 1) +
                                (static_cast<int>(std::floor(serial)) - kUnixEpochSerial);
-    return date.toText();
+    return isStatementDay(date) ? date.toText() : spreadsheetNumberText(serial);
 }
 
 std::string spreadsheetNumberText(double value) {

@@ -46,9 +46,23 @@ TEST(StatementCells, DatesAsBanksWriteThem) {
         {"SALDO", DateOrder::DayFirst, std::nullopt},
         {"12", DateOrder::DayFirst, std::nullopt},  // a number, not a day
         {"", DateOrder::DayFirst, std::nullopt},
+        {"0001-01-01", DateOrder::DayFirst, std::nullopt},  // out of the statements' years
+        {"9999-12-31", DateOrder::DayFirst, std::nullopt},
+        {"2958465", DateOrder::DayFirst, std::nullopt},
+        {"31/12/1979", DateOrder::DayFirst, std::nullopt},
+        {"31/12/2079", DateOrder::DayFirst, day(2079, 12, 31)},
     };
     for (const DateCase& c : cases)
         EXPECT_EQ(readDate(c.text, c.order), c.expected) << c.text;
+}
+
+TEST(StatementCells, IsoDatesOnlyWhereTheFormatWantsThem) {
+    EXPECT_EQ(readIsoDate("2026-01-05"), day(2026, 1, 5));
+    EXPECT_EQ(readIsoDate("2026-01-05+01:00"), day(2026, 1, 5));
+    EXPECT_EQ(readIsoDate("2026-01-05T10:00:00Z"), day(2026, 1, 5));
+    EXPECT_EQ(readIsoDate("26-01-05"), std::nullopt);
+    EXPECT_EQ(readIsoDate("05/01/2026"), std::nullopt);
+    EXPECT_EQ(readIsoDate("2026-1-5"), std::nullopt);
 }
 
 TEST(StatementCells, DateOrderIsMonthFirstOnlyWhenADateSaysSo) {

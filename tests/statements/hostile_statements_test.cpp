@@ -9,6 +9,7 @@
 #include "statements/reading_budget.h"
 #include "statements/statement_error.h"
 #include "statements/statement_file.h"
+#include "statements/xlsx_reader.h"
 #include "statements/xml_stream.h"
 #include "statements/xml_tree.h"
 
@@ -166,6 +167,13 @@ TEST(HostileStatements, RowsAndCellsOfNothingAreCountedAgainstTheBudget) {
     };
     for (const std::string& bytes : cases)
         EXPECT_EQ(refusal(bytes), kTooLargeMessage) << bytes.substr(0, 10);
+}
+
+TEST(HostileStatements, ASpreadsheetDayOutOfTheStatementsYearsStaysANumber) {
+    EXPECT_EQ(spreadsheetDateText(46035), "13/01/2026");
+    EXPECT_EQ(spreadsheetDateText(2958465), "2958465");
+    EXPECT_EQ(spreadsheetDateText(60), "60");  // the spreadsheets' own 29/02/1900
+    EXPECT_EQ(spreadsheetDateText(-1.5), "-1,5");
 }
 
 TEST(HostileStatements, MalformedXmlIsDescribedInItalian) {

@@ -263,6 +263,19 @@ TEST(StatementLayouts, AFileWithoutCaptionsKeepsItsFirstMovement) {
     }
 }
 
+TEST(StatementLayouts, UnicodeTextOfASpreadsheetIsRead) {
+    // "Testo Unicode": UTF-16, little-endian, with its byte order mark, tab separated.
+    const std::u16string text =
+        u"Data\tDescrizione\tImporto\r\n02/01/2026\tCaff\u00e8 \U0001F600\t-1,20\r\n";
+    std::string bytes = "\xFF\xFE";
+    for (const char16_t unit : text) {
+        bytes += static_cast<char>(unit & 0xFF);
+        bytes += static_cast<char>(unit >> 8);
+    }
+    expectRows(readStatement(bytes),
+               {{kBooked, day(2026, 1, 2), {}, -120, "Caff\u00e8 \U0001F600"}});
+}
+
 TEST(StatementLayouts, StatusAndFeeColumnsOfAMapping) {
     const CellGrid grid = {
         {"Giorno", "Testo", "Cifra", "Spese", "Esito"},
