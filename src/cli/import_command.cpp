@@ -8,6 +8,7 @@
 #include "cli/console_port.h"
 #include "statements/column_mapping.h"
 #include "statements/grid_statement.h"
+#include "statements/import_command.h"
 #include "statements/statement_error.h"
 #include "statements/statement_file.h"
 #include "statements/statement_import.h"
@@ -19,11 +20,15 @@ namespace zup::cli {
 
 namespace {
 
+using statements::AccountStatement;
 using statements::CellGrid;
 using statements::ColumnMapping;
 using statements::ImportPlan;
 using statements::PlannedRow;
 using statements::RowStatus;
+
+// Some movements of the bank's were not imported: the others were.
+constexpr int kPartialImport = 3;
 
 struct ImportArguments {
     std::string file{};
@@ -58,8 +63,10 @@ std::size_t countOf(const ImportPlan& plan, RowStatus status) {
 }
 
 std::string summary(const ImportPlan& plan, bool trial) {
+    const std::string source =
+        plan.inEuro() ? plan.layout() : plan.layout() + ", in " + plan.currency();
     return std::string(trial ? "Da importare: " : "Importati: ") +
-           std::to_string(plan.chosenCount()) + " movimenti (" + plan.layout() + "), entrate " +
+           std::to_string(plan.chosenCount()) + " movimenti (" + source + "), entrate " +
            support::exactAmountText(plan.chosenIn()) + ", uscite " +
            support::exactAmountText(plan.chosenOut()) + "; già importati " +
            std::to_string(countOf(plan, RowStatus::AlreadyImported)) + ", probabili doppioni " +
@@ -67,15 +74,34 @@ std::string summary(const ImportPlan& plan, bool trial) {
            std::to_string(countOf(plan, RowStatus::Discarded)) + ".\n";
 }
 
+// Each row that is not written and not imported before, with why: nothing is left out unsaid.
+std::string leftOut(const ImportPlan& plan) {
+    std::string lines;
+    for (const PlannedRow& row : plan.rows()) {
+        if (row.chosen || row.status == RowStatus::New || row.status == RowStatus::AlreadyImported)
+            continue;
+        const bool duplicate = row.status == RowStatus::ProbableDuplicate;
+        lines += "Riga " + std::to_string(row.row.line) +
+                 (duplicate ? " non importata (probabile doppione, " : " scartata (") + row.reason +
+                 "): " + statements::shownText(row.row) + '\n';
+    }
+    return lines;
+}
+
+// The last line of an import that left movements of the bank's out.
+std::string partial(std::size_t unread) {
+    return "Importazione parziale: " + std::to_string(unread) +
+           (unread == 1 ? " riga non letta.\n" : " righe non lette.\n");
+}
+
 constexpr const char* kUnknownLayoutHelp =
     "Il tracciato del file non è noto:;indicare che cosa contiene ogni colonna con --colonne, "
     "per esempio --colonne data,valuta,descrizione,importo (zup-cli importa --help).";
 
 // The statement of a file no bank layout fits, read by the columns the command names; the
-// mapping is kept in the account for the next files with that header, unless on trial.
-std::optional<statements::Statement> mappedStatement(const CellGrid& grid,
-                                                     const ImportArguments& arguments,
-                                                     const std::string& basePath) {
+// mapping goes with it, for the account to keep once an import is written by it.
+std::optional<AccountStatement> mappedStatement(const CellGrid& grid,
+                                                const ImportArguments& arguments) {
     const auto roles = statements::rolesFromWords(*arguments.columns);
     if (!roles) {
         support::POPMSG("Colonne non valide: " + *arguments.columns +
@@ -84,28 +110,28 @@ std::optional<statements::Statement> mappedStatement(const CellGrid& grid,
                         support::MessageKind::Info);
         return std::nullopt;
     }
-    const auto mapping =
+    auto mapping =
         statements::mappingOf(grid, statements::likelyHeaderRow(grid), std::move(*roles));
     if (const auto problem = mapping.problem()) {
         support::POPMSG(*problem, support::MessageKind::Info);
         return std::nullopt;
     }
-    if (!arguments.trial && !statements::keepAccountMapping(basePath, mapping)) return std::nullopt;
-    return statements::statementFromGrid(grid, mapping);
+    auto statement = statements::statementFromGrid(grid, mapping);
+    return AccountStatement{std::move(statement), std::move(mapping)};
 }
 
 // The statement of the file: by a bank layout it fits, by the columns of the command line,
 // by a mapping the account keeps, in that order.
-std::optional<statements::Statement> readStatement(const ImportArguments& arguments,
-                                                   const std::string& basePath) {
+std::optional<AccountStatement> readStatement(const ImportArguments& arguments,
+                                              const std::string& basePath) {
     try {
         try {
             const auto mappings = arguments.columns ? std::vector<ColumnMapping>()
                                                     : statements::accountMappings(basePath);
-            return statements::readStatementFile(arguments.statement, mappings);
+            return AccountStatement{statements::readStatementFile(arguments.statement, mappings)};
         } catch (const statements::UnknownLayoutError& unknown) {
             if (!arguments.columns) throw statements::StatementError(kUnknownLayoutHelp);
-            return mappedStatement(unknown.grid(), arguments, basePath);
+            return mappedStatement(unknown.grid(), arguments);
         }
     } catch (const statements::StatementError& error) {
         support::POPMSG(error.what(), support::MessageKind::Info);
@@ -113,23 +139,37 @@ std::optional<statements::Statement> readStatement(const ImportArguments& argume
     }
 }
 
-bool runImport(const ImportArguments& arguments) {
+// The exit status of the import: 0 when every row of the file was written or accounted for, 3
+// when movements of the bank's could not be read; nothing, after the user has been told why,
+// when it was refused or failed.
+std::optional<int> runImport(const ImportArguments& arguments) {
     const auto account = openAccountFile(arguments.file, arguments.password);
-    if (!account) return false;
-    const auto statement = readStatement(arguments, account->basePath());
-    if (!statement) return false;
-    auto plan = statements::planImport(account->table(), account->basePath(), *statement);
-    if (!plan) return false;
+    if (!account) return std::nullopt;
+    const auto read = readStatement(arguments, account->basePath());
+    if (!read) return std::nullopt;
+    auto plan = statements::planImport(account->table(), account->basePath(), read->statement);
+    if (!plan) return std::nullopt;
+    if (!plan->otherAccountWarning().empty() && !arguments.all) {
+        support::POPMSG(plan->otherAccountWarning() + ";Con --tutti lo si importa comunque.",
+                        support::MessageKind::Info);
+        return std::nullopt;
+    }
     if (arguments.all) plan->chooseDuplicates();
     if (arguments.trial) {
         for (const PlannedRow& row : plan->rows())
             if (row.chosen) std::cout << movementLine(row);
         std::cerr << summary(*plan, true);
-        return true;
+    } else {
+        const ColumnMapping* mapping = read->mapping ? &*read->mapping : nullptr;
+        if (!statements::writeImport(account->table(), account->basePath(), *plan, nullptr,
+                                     mapping))
+            return std::nullopt;
+        std::cout << summary(*plan, false) << std::flush;
     }
-    if (!statements::writeImport(account->table(), account->basePath(), *plan)) return false;
-    std::cout << summary(*plan, false);
-    return true;
+    std::cerr << leftOut(*plan);
+    if (plan->unreadCount() == 0) return 0;
+    std::cerr << partial(plan->unreadCount());
+    return kPartialImport;
 }
 
 }  // namespace
@@ -138,8 +178,9 @@ int importCommand(const std::vector<std::string>& arguments) {
     const auto parsed = parse(arguments);
     if (!parsed) return -1;
     ConsolePort port;
-    bool imported = false;
-    return support::guarded([&] { imported = runImport(*parsed); }) && imported ? 0 : 1;
+    std::optional<int> status;
+    if (!support::guarded([&] { status = runImport(*parsed); })) return 1;
+    return status.value_or(1);
 }
 
 }  // namespace zup::cli

@@ -151,16 +151,25 @@ const Command kCommands[] = {
      "Importa i movimenti nuovi di un estratto conto della banca (CSV, XLSX, XLS o tabella HTML "
      "di Intesa Sanpaolo, UniCredit, BancoPosta, Fineco, BPER Banca, CheBanca!, ING, WeBank, N26, "
      "Revolut; OFX; camt.053) e stampa "
-     "il riepilogo. Le righe già importate, "
-     "quelle non contabilizzate e i saldi non vengono mai importati; i probabili doppioni di "
-     "movimenti inseriti a mano solo con --tutti. Con --prova non scrive nulla e stampa i "
-     "movimenti che importerebbe come elenco. Per un file di cui il programma non conosce le "
+     "il riepilogo, poi sullo standard error ogni riga non importata con il suo numero, il suo "
+     "testo e il motivo (saldo, totale, non contabilizzato, importo zero, in altra valuta, data "
+     "o importo non leggibile, probabile doppione). Le righe già importate, quelle non "
+     "contabilizzate, i saldi e i totali non vengono mai importati; i probabili doppioni (stesso "
+     "importo di un movimento del conto entro 4 giorni, o stesso assegno) solo con --tutti. Un "
+     "assegno va nella causale \"Assegno emesso\" se nessuna regola dice altro. Un estratto "
+     "in una valuta diversa da quella degli estratti già importati viene rifiutato; uno di un "
+     "altro IBAN solo con --tutti. Esce con 0 se ogni riga del file è importata o riconosciuta, "
+     "con 3 (importazione parziale) se qualche movimento non si è potuto leggere (gli altri "
+     "vengono importati; corretto il file o le colonne, importarlo di nuovo aggiunge solo "
+     "quelli mancanti), con 1 se l'importazione è rifiutata. Con --prova non scrive nulla e "
+     "stampa i movimenti che importerebbe come elenco, e le stesse righe non importate. Per un "
+     "file di cui il programma non conosce le "
      "colonne, --colonne dice che cosa contiene ognuna, da sinistra, separate da virgole: data "
      "(contabile), valuta, descrizione, importo (con segno, negativo per le uscite), "
      "importo-inverso (positivo per le uscite), entrate, uscite, - (da ignorare); per esempio "
      "--colonne data,-,descrizione,importo. Le righe dei movimenti sono quelle sotto la riga "
-     "dei titoli delle colonne; il conto ricorda le colonne e le usa da sé per i file successivi "
-     "con gli stessi titoli.",
+     "dei titoli delle colonne; quando l'importazione è scritta il conto ricorda le colonne e le "
+     "usa da sé per i file successivi con gli stessi titoli.",
      zup::cli::importCommand},
     {"regola",
      "regola FILE [--contiene TESTO | --uguale TESTO] [--causale NOME] [--entrate | --uscite] "
@@ -170,14 +179,15 @@ const Command kCommands[] = {
      "toglie la regola numero N, --su e --giu la spostano di un posto. Elenca poi le "
      "regole del conto nell'ordine in cui si applicano; senza altro le elenca soltanto.",
      zup::cli::ruleCommand},
-    {"riconcilia", "riconcilia FILE ESTRATTO [--saldo IMPORTO] [--password P]",
+    {"riconcilia", "riconcilia FILE ESTRATTO [--saldo IMPORTO] [--tutti] [--password P]",
      "Confronta il conto con un estratto conto della banca (nei formati di \"importa\"): "
      "stampa i movimenti abbinati (per importazione, numero di assegno, o importo e data entro "
      "4 giorni), quelli solo nell'estratto conto, quelli del conto solo nel periodo "
-     "dell'estratto, le valute diverse, il saldo della banca, quello del conto all'ultimo giorno "
-     "dell'estratto e la differenza. --saldo indica il saldo finale della banca quando "
-     "l'estratto non lo riporta. Esce con 0 se tutto è abbinato e la differenza è zero, con 1 "
-     "altrimenti, con 2 se il confronto non si può fare.",
+     "dell'estratto, le valute diverse, le righe scartate con il motivo, il saldo della banca, "
+     "quello del conto all'ultimo giorno dell'estratto e la differenza. --saldo indica il saldo "
+     "finale della banca quando l'estratto non lo riporta; --tutti confronta anche l'estratto di "
+     "un altro IBAN. Esce con 0 se tutto è abbinato, nessun movimento è illeggibile e la "
+     "differenza è zero, con 1 altrimenti, con 2 se il confronto non si può fare.",
      zup::cli::reconcileCommand},
     {"stampa",
      "stampa saldo|totali|riepilogo|ricerca|assegni|scalare|grafico FILE [CRITERI] "

@@ -8,6 +8,8 @@
 #include "cli/console_port.h"
 #include "statements/account_reconciliation.h"
 #include "statements/cell_values.h"
+#include "statements/import_plan.h"
+#include "statements/statement_checks.h"
 #include "statements/statement_error.h"
 #include "statements/statement_file.h"
 #include "statements/statement_import.h"
@@ -30,13 +32,14 @@ struct ReconcileArguments {
     std::string statement{};
     std::optional<std::string> password{};
     std::optional<support::Amount> bankBalance{};
+    bool anyAccount = false;
 };
 
 std::optional<ReconcileArguments> parse(const std::vector<std::string>& arguments) {
     ReconcileArguments parsed;
     std::optional<std::string> balance;
-    if (!readArguments(arguments, {{"--password", &parsed.password}, {"--saldo", &balance}}, {},
-                       {&parsed.file, &parsed.statement}))
+    if (!readArguments(arguments, {{"--password", &parsed.password}, {"--saldo", &balance}},
+                       {{"--tutti", &parsed.anyAccount}}, {&parsed.file, &parsed.statement}))
         return std::nullopt;
     if (balance) {
         parsed.bankBalance = statements::readAmount(*balance, statements::DecimalMark::Comma);
@@ -70,6 +73,11 @@ std::string valueDateLine(const MatchedRow& m) {
            m.row.description + '\n';
 }
 
+std::string discardedLine(const statements::DiscardedRow& d) {
+    return "riga " + std::to_string(d.row.line) + kTab + d.reason + kTab +
+           statements::shownText(d.row) + '\n';
+}
+
 template <typename Item, typename Line>
 void printList(const char* title, const std::vector<Item>& items, Line line) {
     std::cout << title << " (" << items.size() << "):\n";
@@ -84,6 +92,7 @@ void print(const Reconciliation& r) {
     printList("Solo nell'estratto conto", r.statementOnly(), statementLine);
     printList("Solo nel conto", r.booksOnly(), booksLine);
     printList("Valute diverse", r.valueDateDifferences(), valueDateLine);
+    printList("Scartati", r.discarded(), discardedLine);
     const auto bank = r.bankBalance();
     std::cout << "Saldo della banca: "
               << (bank ? exactAmountText(*bank) + (r.balanceFromFile() ? "" : " (indicato)")
@@ -119,6 +128,13 @@ std::optional<bool> runReconcile(const ReconcileArguments& arguments) {
     if (!account) return std::nullopt;
     const auto statement = readStatement(arguments.statement, account->basePath());
     if (!statement) return std::nullopt;
+    const auto other =
+        statements::otherAccountText(*statement, statements::accountIban(account->basePath()));
+    if (other && !arguments.anyAccount) {
+        support::POPMSG(*other + ";Con --tutti lo si confronta comunque.",
+                        support::MessageKind::Info);
+        return std::nullopt;
+    }
     auto reconciliation =
         statements::reconcileAccount(account->table(), account->basePath(), *statement);
     if (!reconciliation) return std::nullopt;

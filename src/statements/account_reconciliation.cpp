@@ -3,6 +3,7 @@
 #include "accounts/account_settings_io.h"
 #include "accounts/account_values.h"
 #include "statements/settings_document.h"
+#include "statements/statement_checks.h"
 #include "statements/statement_import.h"
 #include "support/message_service.h"
 #include "support/storage/error_rule.h"
@@ -72,6 +73,10 @@ std::optional<Reconciliation> reconcileAccount(const support::WorkArea& area,
     std::optional<Reconciliation> reconciliation;
     support::guarded([&] {
         const support::IniDocument settings = settingsDocument(basePath);
+        if (const auto refusal = currencyRefusal(statement, settings)) {
+            support::POPMSG(*refusal, support::MessageKind::Info);
+            return;
+        }
         // A row of an import a crash left pending matches by the memory only when its movement
         // reached the table.
         reconciliation.emplace(statement, booksFor(area, basePath, statement),

@@ -15,7 +15,8 @@ Books booksFor(const support::WorkArea& area, const std::string& basePath,
                const Statement& statement);
 
 // The statement checked against the account open in `area`, with the account's import memory.
-// Nothing when the user has been told why it cannot be done.
+// Nothing when the user has been told why it cannot be done: no booked row, a currency other
+// than that of the statements the account imported, an unreadable settings file.
 std::optional<Reconciliation> reconcileAccount(const support::WorkArea& area,
                                                const std::string& basePath,
                                                const Statement& statement);

@@ -1,6 +1,7 @@
 #include "statements/camt_reader.h"
 
 #include "statements/cell_values.h"
+#include "statements/entry_text.h"
 #include "statements/statement_error.h"
 #include "statements/xml_tree.h"
 
@@ -8,13 +9,18 @@ namespace zup::statements {
 
 namespace {
 
-// A date element holds Dt ("2026-01-13") or DtTm ("2026-01-13T10:22:01").
-std::optional<Date> dateIn(const XmlElement& entry, std::string_view element) {
+// The text of a date element: Dt ("2026-01-13", "2017-04-01+02:00") or DtTm
+// ("2026-01-13T10:22:01+01:00"); the day is the one written, whatever the time zone.
+std::string dateTextIn(const XmlElement& entry, std::string_view element) {
     const XmlElement* holder = entry.child(element);
-    if (!holder) return std::nullopt;
+    if (!holder) return {};
     std::string text = holder->textAt({"Dt"});
     if (text.empty()) text = holder->textAt({"DtTm"});
-    return readDate(text, DateOrder::DayFirst);
+    return collapsedBlanks(text);
+}
+
+std::optional<Date> dateIn(const XmlElement& entry, std::string_view element) {
+    return readDate(dateTextIn(entry, element), DateOrder::DayFirst);
 }
 
 bool booked(const XmlElement& entry) {
@@ -24,7 +30,41 @@ bool booked(const XmlElement& entry) {
     return collapsedBlanks(code) == "BOOK";
 }
 
-std::string descriptionOf(const XmlElement& entry) {
+// The name of the other party: the creditor of a debit, the debtor of a credit (Nm, or Pty/Nm
+// from version 8 on), else whichever party is named.
+std::string counterpartyOf(const XmlElement& entry, bool debit) {
+    const XmlElement* parties = entry.find({"NtryDtls", "TxDtls", "RltdPties"});
+    if (!parties) return {};
+    for (const std::string_view party : {debit ? "Cdtr" : "Dbtr", debit ? "Dbtr" : "Cdtr"}) {
+        const XmlElement* holder = parties->child(party);
+        if (!holder) continue;
+        std::vector<const XmlElement*> names;
+        holder->collect("Nm", names);
+        for (const XmlElement* name : names)
+            if (!collapsedBlanks(name->text).empty()) return collapsedBlanks(name->text);
+    }
+    return {};
+}
+
+// The bank's code of the transaction: its own (Prtry/Cd), else the ISO domain, family and
+// sub-family ("PMNT/ICDT/ESCT").
+std::string transactionCodeOf(const XmlElement& entry) {
+    const XmlElement* code = entry.child("BkTxCd");
+    if (!code) return {};
+    const std::string own = collapsedBlanks(code->textAt({"Prtry", "Cd"}));
+    if (!own.empty()) return own;
+    std::string iso;
+    for (const std::string& part :
+         {code->textAt({"Domn", "Cd"}), code->textAt({"Domn", "Fmly", "Cd"}),
+          code->textAt({"Domn", "Fmly", "SubFmlyCd"})}) {
+        if (collapsedBlanks(part).empty()) continue;
+        if (!iso.empty()) iso += '/';
+        iso += collapsedBlanks(part);
+    }
+    return iso;
+}
+
+std::string descriptionOf(const XmlElement& entry, bool debit) {
     const std::string additional = collapsedBlanks(entry.textAt({"AddtlNtryInf"}));
     if (!additional.empty()) return additional;
     std::vector<const XmlElement*> lines;
@@ -34,34 +74,65 @@ std::string descriptionOf(const XmlElement& entry) {
         if (!joined.empty()) joined += ' ';
         joined += line->text;
     }
-    return collapsedBlanks(joined);
+    if (!collapsedBlanks(joined).empty()) return collapsedBlanks(joined);
+    const std::string counterparty = counterpartyOf(entry, debit);
+    return counterparty.empty() ? transactionCodeOf(entry) : counterparty;
 }
 
-StatementRow rowOf(const XmlElement& entry, int number) {
+// Why the date, amount or side of a booked entry cannot be read; empty when all three can.
+std::string problemOf(const std::string& booking, const std::string& figure,
+                      const std::string& side) {
+    if (!readDate(booking, DateOrder::DayFirst))
+        return booking.empty() ? "data contabile mancante"
+                               : "data contabile non leggibile: \"" + booking + "\"";
+    if (!readAmount(figure, DecimalMark::Point)) return amountProblem(figure, DecimalMark::Point);
+    if (side != "CRDT" && side != "DBIT")
+        return side.empty() ? "segno mancante" : "segno non leggibile: \"" + side + "\"";
+    return {};
+}
+
+// The kind of a booked entry that could be read.
+RowKind kindOf(const StatementRow& row, const std::string& statementCurrency) {
+    if (row.amount.isZero()) return RowKind::ZeroAmount;
+    if (!row.currency.empty() && row.currency != statementCurrency) return RowKind::OtherCurrency;
+    return RowKind::Booked;
+}
+
+StatementRow rowOf(const XmlElement& entry, int number, const std::string& statementCurrency) {
+    const std::string bookingText = dateTextIn(entry, "BookgDt");
+    const std::string figure = collapsedBlanks(entry.textAt({"Amt"}));
+    const std::string side = collapsedBlanks(entry.textAt({"CdtDbtInd"}));
     StatementRow row;
     row.line = number;
-    row.description = descriptionOf(entry);
+    row.description = descriptionOf(entry, side == "DBIT");
     row.reference = collapsedBlanks(entry.textAt({"AcctSvcrRef"}));
+    row.cheque = chequeNumberOf(entry.textAt({"NtryDtls", "TxDtls", "Refs", "ChqNb"}));
+    if (const XmlElement* amount = entry.child("Amt"))
+        row.currency = collapsedBlanks(amount->attribute("Ccy"));
+    row.text = entryText({bookingText,
+                          side == "DBIT"   ? "-" + figure
+                          : side == "CRDT" ? figure
+                                           : side + " " + figure,
+                          row.currency, row.description});
+    const std::string problem = problemOf(bookingText, figure, side);
     if (!booked(entry)) row.kind = RowKind::Pending;
-    const auto booking = dateIn(entry, "BookgDt");
-    const auto amount = readAmount(entry.textAt({"Amt"}), DecimalMark::Point);
-    const std::string side = collapsedBlanks(entry.textAt({"CdtDbtInd"}));
-    if (!booking || !amount || (side != "CRDT" && side != "DBIT")) {
+    if (!problem.empty()) {
         if (row.kind == RowKind::Booked) {
             row.kind = RowKind::Unreadable;
-            row.problem = !booking  ? "data contabile non leggibile"
-                          : !amount ? "importo non leggibile"
-                                    : "segno non leggibile";
+            row.problem = problem;
         }
         return row;
     }
-    row.booking = *booking;
+    row.booking = *readDate(bookingText, DateOrder::DayFirst);
     if (const auto value = dateIn(entry, "ValDt")) row.valueDate = *value;
-    row.amount = side == "DBIT" ? -amount->abs() : amount->abs();
+    const Amount amount = *readAmount(figure, DecimalMark::Point);
+    row.amount = side == "DBIT" ? -amount.abs() : amount.abs();
+    if (row.kind == RowKind::Booked) row.kind = kindOf(row, statementCurrency);
     return row;
 }
 
-// The statement's closing booked balance (CLBD), signed by its side.
+// The statement's closing booked balance (CLBD), signed by its side; none when it cannot be
+// read.
 std::optional<Amount> closingBalanceOf(const XmlElement& part) {
     for (const XmlElement& balance : part.children) {
         if (balance.name != "Bal") continue;
@@ -74,10 +145,49 @@ std::optional<Amount> closingBalanceOf(const XmlElement& part) {
     return std::nullopt;
 }
 
+// The account's currency (Acct/Ccy), else the one its balances, else its entries are in.
+std::string currencyOf(const XmlElement& part) {
+    const std::string account = collapsedBlanks(part.textAt({"Acct", "Ccy"}));
+    if (!account.empty()) return account;
+    for (const std::string_view holder : {"Bal", "Ntry"})
+        for (const XmlElement& child : part.children)
+            if (const XmlElement* amount = child.name == holder ? child.child("Amt") : nullptr)
+                if (!collapsedBlanks(amount->attribute("Ccy")).empty())
+                    return collapsedBlanks(amount->attribute("Ccy"));
+    return {};
+}
+
+// The account's IBAN, else the bank's own id of it, upper case and without blanks.
+std::string accountOf(const XmlElement& part) {
+    std::string id = part.textAt({"Acct", "Id", "IBAN"});
+    if (collapsedBlanks(id).empty()) id = part.textAt({"Acct", "Id", "Othr", "Id"});
+    std::string compact;
+    for (const char c : id)
+        if (c != ' ' && c != '\t' && c != '\r' && c != '\n')
+            compact += (c >= 'a' && c <= 'z') ? static_cast<char>(c - 'a' + 'A') : c;
+    return compact;
+}
+
+// The ISO 20022 messages a bank also sends, which are not the account's statement.
+void refuseOtherMessages(const XmlElement& document) {
+    const char* const kGetTheStatement =
+        ", non un estratto conto:;scaricare dalla banca "
+        "l'estratto conto camt.053.";
+    if (document.child("BkToCstmrAcctRpt"))
+        throw StatementError(std::string("Il file è un camt.052 (estratto infragiornaliero dei "
+                                         "movimenti)") +
+                             kGetTheStatement);
+    if (document.child("BkToCstmrDbtCdtNtfctn"))
+        throw StatementError(std::string("Il file è un camt.054 (avviso di addebito o "
+                                         "accredito)") +
+                             kGetTheStatement);
+}
+
 }  // namespace
 
 Statement readCamt(std::string_view bytes) {
     const XmlElement document = parseXml(bytes);
+    if (document.name == "Document") refuseOtherMessages(document);
     const XmlElement* report = document.child("BkToCstmrStmt");
     if (document.name != "Document" || !report)
         throw StatementError("Il file non è un estratto conto camt.053.");
@@ -86,10 +196,13 @@ Statement readCamt(std::string_view bytes) {
     int number = 0;
     for (const XmlElement& part : report->children) {
         if (part.name != "Stmt") continue;
+        if (statement.iban.empty()) statement.iban = accountOf(part);
+        if (statement.currency.empty()) statement.currency = currencyOf(part);
         // Several statements in one file: the last one closes it.
-        if (const auto closing = closingBalanceOf(part)) statement.closingBalance = closing;
+        statement.closingBalance = closingBalanceOf(part);
         for (const XmlElement& entry : part.children)
-            if (entry.name == "Ntry") statement.rows.push_back(rowOf(entry, ++number));
+            if (entry.name == "Ntry")
+                statement.rows.push_back(rowOf(entry, ++number, statement.currency));
     }
     return statement;
 }

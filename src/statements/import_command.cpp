@@ -17,22 +17,30 @@ namespace zup::statements {
 namespace {
 
 // The statement of a file no layout or mapping fits, by the columns the user sets; nothing when
-// the user gives up or the mapping could not be kept.
-std::optional<Statement> mappedStatement(const std::string& basePath, const CellGrid& grid,
-                                         ImportReview& review) {
-    const auto mapping = review.mapColumns(grid);
-    if (!mapping || !keepAccountMapping(basePath, *mapping)) return std::nullopt;
-    return statementFromGrid(grid, *mapping);
+// the user gives up.
+std::optional<AccountStatement> mappedStatement(const CellGrid& grid, ImportReview& review) {
+    auto mapping = review.mapColumns(grid);
+    if (!mapping) return std::nullopt;
+    Statement statement = statementFromGrid(grid, *mapping);
+    return AccountStatement{std::move(statement), std::move(mapping)};
 }
 
-std::optional<ImportPlan> planned(support::WorkArea& area, const std::string& basePath,
-                                  const std::string& file, ImportReview& review,
-                                  ImportProgress& progress) {
+// A plan and the columns the user set for the file, to keep once the import is written.
+struct PlannedImport {
+    ImportPlan plan;
+    std::optional<ColumnMapping> mapping;
+};
+
+std::optional<PlannedImport> planned(support::WorkArea& area, const std::string& basePath,
+                                     const std::string& file, ImportReview& review,
+                                     ImportProgress& progress) {
     const Finishing finishing(progress);
-    const auto statement = readAccountStatement(basePath, file, review, progress);
-    if (!statement) return std::nullopt;
+    auto read = readAccountStatement(basePath, file, review, progress);
+    if (!read) return std::nullopt;
     try {
-        return planImport(area, basePath, *statement, &progress);
+        auto plan = planImport(area, basePath, read->statement, &progress);
+        if (!plan) return std::nullopt;
+        return PlannedImport{std::move(*plan), std::move(read->mapping)};
     } catch (const ImportCancelled&) {
         return std::nullopt;
     } catch (const StatementError& error) {
@@ -44,17 +52,18 @@ std::optional<ImportPlan> planned(support::WorkArea& area, const std::string& ba
 
 }  // namespace
 
-std::optional<Statement> readAccountStatement(const std::string& basePath, const std::string& file,
-                                              ImportReview& review, ImportProgress& progress) {
+std::optional<AccountStatement> readAccountStatement(const std::string& basePath,
+                                                     const std::string& file, ImportReview& review,
+                                                     ImportProgress& progress) {
     try {
         std::optional<CellGrid> unknown;
         try {
-            return readStatementFile(file, accountMappings(basePath), &progress);
+            return AccountStatement{readStatementFile(file, accountMappings(basePath), &progress)};
         } catch (const UnknownLayoutError& error) {
             unknown = error.grid();
         }
         progress.finish();
-        return mappedStatement(basePath, *unknown, review);
+        return mappedStatement(*unknown, review);
     } catch (const ImportCancelled&) {
         progress.finish();
         return std::nullopt;
@@ -63,6 +72,11 @@ std::optional<Statement> readAccountStatement(const std::string& basePath, const
         support::POPMSG(error.what(), support::MessageKind::Info);
         return std::nullopt;
     }
+}
+
+bool otherAccountAccepted(const std::string& warning, const char* question) {
+    return warning.empty() ||
+           support::POPMSG(warning + ";" + question, support::MessageKind::YesNo);
 }
 
 support::FileDialogRequest statementDialog(const char* title) {
@@ -80,14 +94,18 @@ bool IMPORTA(support::WorkArea& area, const std::string& basePath, ImportReview&
     if (!support::ISREADY(support::driveOf(basePath))) return false;
     const auto file = support::userPort().askOpenFileName(statementDialog("Importa movimenti"));
     if (!file) return false;
-    auto plan = planned(area, basePath, *file, review, progress);
-    if (!plan) return false;
+    auto import = planned(area, basePath, *file, review, progress);
+    if (!import ||
+        !otherAccountAccepted(import->plan.otherAccountWarning(), "Lo importo comunque?"))
+        return false;
+    ImportPlan& plan = import->plan;
     const auto balance = reports::computeBalance(area, basePath);
     if (!balance) return false;
-    if (support::valueDateBalance()) plan->countReachedOnly(support::today());
-    if (!review.confirm(*plan, *balance) || plan->chosenCount() == 0) return false;
+    if (support::valueDateBalance()) plan.countReachedOnly(support::today());
+    if (!review.confirm(plan, *balance)) return false;
     const Finishing finishing(progress);
-    return writeImport(area, basePath, *plan, &progress);
+    const ColumnMapping* mapping = import->mapping ? &*import->mapping : nullptr;
+    return writeImport(area, basePath, plan, &progress, mapping) && plan.chosenCount() > 0;
 }
 
 }  // namespace zup::statements

@@ -54,6 +54,7 @@ ImportMemory ImportMemory::from(const support::IniDocument& settings) {
             mark = value;
             continue;
         }
+        if (support::sameTextIgnoringCase(key, kCurrencyKey)) continue;
         auto& movement = memory.keys_[key];
         const auto separator = value.find(';');
         if (separator == std::string::npos) continue;

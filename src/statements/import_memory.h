@@ -67,6 +67,8 @@ class ImportMemory {
 void confirmImport(support::IniDocument& settings);
 
 inline constexpr const char* kImportSection = "Importazioni";
+// The key of that section that keeps the currency of the statements imported: not a row.
+inline constexpr const char* kCurrencyKey = "Valuta";
 
 // The key a row is remembered by: the bank's reference when the file gives one, else its
 // booking date, value date, amount and description with the number of times the same four

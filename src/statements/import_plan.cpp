@@ -5,6 +5,7 @@
 
 #include "movements/value_date.h"
 #include "statements/movement_text.h"
+#include "statements/statement_checks.h"
 #include "support/text.h"
 
 namespace zup::statements {
@@ -23,6 +24,8 @@ bool moneyIn(Amount amount) {
     return amount > Amount();
 }
 
+}  // namespace
+
 std::string discardReason(const StatementRow& row) {
     switch (row.kind) {
         case RowKind::Pending:
@@ -34,16 +37,23 @@ std::string discardReason(const StatementRow& row) {
         case RowKind::ZeroAmount:
             return "importo zero";
         case RowKind::OtherCurrency:
-            return "in altra valuta (" + row.currency + ")";
+            return row.currency.empty() ? "in altra valuta"
+                                        : "in altra valuta (" + row.currency + ")";
         case RowKind::Unreadable:
-            return row.problem;
+            return row.problem.empty() ? "non leggibile" : row.problem;
         case RowKind::Booked:
         default:
             return {};
     }
 }
 
-}  // namespace
+std::string shownText(const StatementRow& row) {
+    std::string text(support::trimmed(row.text.empty() ? row.description : row.text));
+    // A file's line breaks and tabs would break the line the row is shown on.
+    for (char& c : text)
+        if (static_cast<unsigned char>(c) < 0x20 || c == 0x7F) c = ' ';
+    return text;
+}
 
 const char* statusText(RowStatus status) {
     switch (status) {
@@ -61,14 +71,10 @@ const char* statusText(RowStatus status) {
 
 ImportPlan::ImportPlan(const Statement& statement, std::vector<movements::Category> categories,
                        const std::vector<CategoryRule>& rules, const ImportMemory& memory,
-                       MovementsByDay accountMovements)
-    : layout_(statement.layout), categories_(std::move(categories)) {
-    // Movements of the account that no import wrote: typed by hand.
-    MovementsByDay handTyped;
-    for (const auto& [day, count] : accountMovements) {
-        const int typed = count - memory.imported(day.first, day.second);
-        if (typed > 0) handTyped[day] = typed;
-    }
+                       AccountMovements accountMovements)
+    : layout_(statement.layout),
+      currency_(statementCurrency(statement)),
+      categories_(std::move(categories)) {
     std::unordered_map<std::string, int> occurrences;
     std::unordered_set<std::string> keysInFile;
     rows_.reserve(statement.rows.size());
@@ -78,6 +84,7 @@ ImportPlan::ImportPlan(const Statement& statement, std::vector<movements::Catego
         if (row.kind != RowKind::Booked) {
             planned.status = RowStatus::Discarded;
             planned.reason = discardReason(row);
+            planned.unread = row.kind == RowKind::Unreadable || row.kind == RowKind::OtherCurrency;
             continue;
         }
         planned.key = rowKey(row, 1);
@@ -89,17 +96,18 @@ ImportPlan::ImportPlan(const Statement& statement, std::vector<movements::Catego
         if (planned.amount < kLowestAmount || planned.amount > kHighestAmount) {
             planned.status = RowStatus::Discarded;
             planned.reason = "importo oltre i limiti del conto";
+            planned.unread = true;
         } else if (!keysInFile.insert(planned.key).second) {
             planned.status = RowStatus::Discarded;
             planned.reason = "ripetuto nel file con lo stesso riferimento";
         } else if (memory.contains(planned.key)) {
             planned.status = RowStatus::AlreadyImported;
             planned.reason = "importato in precedenza";
-        } else {
-            markDuplicate(planned, handTyped);
         }
-        planned.chosen = planned.status == RowStatus::New;
     }
+    markDuplicates(std::move(accountMovements), memory);
+    for (PlannedRow& planned : rows_)
+        planned.chosen = planned.status == RowStatus::New;
 }
 
 void ImportPlan::plan(PlannedRow& planned, const std::vector<CategoryRule>& rules) {
@@ -107,11 +115,11 @@ void ImportPlan::plan(PlannedRow& planned, const std::vector<CategoryRule>& rule
     planned.date = row.booking;
     planned.amount = row.amount;
     planned.note = movementNote(row.description);
-    planned.cheque = chequeNumber(row.description);
+    planned.cheque = rowCheque(row);
     const auto ruled = ruleCategory(rules, row.description, row.amount);
     // A rule naming a category the table no longer holds gives no direction and no offset.
     const bool known = ruled && categoryNamed(*ruled);
-    setCategoryOf(planned, known ? *ruled : defaultCategory(row.amount));
+    setCategoryOf(planned, known ? *ruled : defaultCategory(row.amount, !planned.cheque.empty()));
 }
 
 void ImportPlan::setCategoryOf(PlannedRow& planned, const std::string& category) {
@@ -124,22 +132,36 @@ void ImportPlan::setCategoryOf(PlannedRow& planned, const std::string& category)
                             : planned.row.valueDate;
 }
 
-void ImportPlan::markDuplicate(PlannedRow& planned, MovementsByDay& handTyped) {
-    for (int distance = 0; distance <= kDuplicateDays; ++distance) {
-        for (const int day : {-distance, distance}) {
-            const auto found = handTyped.find({planned.date + day, planned.amount});
-            if (found == handTyped.end()) continue;
-            // Each movement typed by hand stands for one row only.
-            if (--found->second == 0) handTyped.erase(found);
-            planned.status = RowStatus::ProbableDuplicate;
-            planned.reason = "stesso importo inserito a mano il " + (planned.date + day).toText();
-            return;
+void ImportPlan::markDuplicates(AccountMovements accountMovements, const ImportMemory& memory) {
+    DuplicateCheck check(std::move(accountMovements), memory);
+    std::vector<DuplicateQuery> queries;
+    std::vector<PlannedRow*> asked;
+    for (PlannedRow& planned : rows_) {
+        if (planned.status == RowStatus::AlreadyImported) {
+            if (const auto written = memory.movementOf(planned.key))
+                check.takeImported(written->first, written->second, planned.row.valueDate);
+        } else if (planned.status == RowStatus::New) {
+            queries.push_back(
+                {planned.date, planned.amount, planned.row.valueDate, planned.cheque});
+            asked.push_back(&planned);
         }
+    }
+    const std::vector<std::string> reasons = check.reasons(queries);
+    for (std::size_t i = 0; i < asked.size(); ++i) {
+        if (reasons[i].empty()) continue;
+        asked[i]->status = RowStatus::ProbableDuplicate;
+        asked[i]->reason = reasons[i];
     }
 }
 
-std::string ImportPlan::defaultCategory(Amount amount) const {
+std::string ImportPlan::defaultCategory(Amount amount, bool cheque) const {
     const bool in = moneyIn(amount);
+    // A cheque paid out is the account's issued cheque, which its register lists.
+    if (cheque && !in)
+        for (const movements::Category& category : categories_)
+            if (!movements::isMoneyIn(category.direction) &&
+                movements::isIssuedCheque(nameOf(category)))
+                return std::string(nameOf(category));
     const char* other = in ? "Altre entrate" : "Altre uscite";
     const movements::Category* firstOfDirection = nullptr;
     for (const movements::Category& category : categories_) {
@@ -200,6 +222,13 @@ Amount ImportPlan::chosenOut() const {
     for (const PlannedRow& planned : rows_)
         if (planned.chosen && !moneyIn(planned.amount)) total -= planned.amount;
     return total;
+}
+
+std::size_t ImportPlan::unreadCount() const {
+    std::size_t count = 0;
+    for (const PlannedRow& planned : rows_)
+        if (planned.unread) ++count;
+    return count;
 }
 
 std::size_t ImportPlan::chosenCount() const {

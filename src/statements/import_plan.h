@@ -1,12 +1,12 @@
 #pragma once
 
-#include <map>
 #include <string>
 #include <utility>
 #include <vector>
 
 #include "movements/categories.h"
 #include "statements/category_rules.h"
+#include "statements/duplicate_check.h"
 #include "statements/import_memory.h"
 #include "statements/statement_row.h"
 
@@ -18,6 +18,13 @@ enum class RowStatus { New, AlreadyImported, ProbableDuplicate, Discarded };
 // "nuovo", "già importato", "probabile doppione", "scartato".
 const char* statusText(RowStatus status);
 
+// Why a row the bank did not give as a booked movement is not imported: "saldo", "totale", "non
+// contabilizzato", "importo zero", "in altra valuta (USD)", or what could not be read.
+std::string discardReason(const StatementRow& row);
+
+// The row as the file writes it (else its description), on one line, to show the user.
+std::string shownText(const StatementRow& row);
+
 // One row of a statement and the movement it would become.
 struct PlannedRow {
     StatementRow row{};
@@ -25,6 +32,9 @@ struct PlannedRow {
     std::string reason{};  // why it is not new, in the user's words
     std::string key{};     // what the import memory remembers it by
     bool chosen = false;   // to be written; at first the new rows only
+    // A movement of the bank's that cannot be written: unreadable, in another currency, or
+    // beyond what the account's fields hold. The import is then partial.
+    bool unread = false;
 
     // The movement: texts in UTF-8, already as the fields can hold them.
     Date date{};
@@ -35,20 +45,21 @@ struct PlannedRow {
     std::string note{};
 };
 
-// Live movements of an account, by day and amount, over the days a statement may touch.
-using MovementsByDay = std::map<std::pair<Date, Amount>, int>;
-
-// The days a probable duplicate may be away from the movement typed by hand.
-inline constexpr int kDuplicateDays = 4;
-
 // An import ready to be looked at and written: every row of the statement in file order.
 class ImportPlan {
   public:
     ImportPlan(const Statement& statement, std::vector<movements::Category> categories,
                const std::vector<CategoryRule>& rules, const ImportMemory& memory,
-               MovementsByDay accountMovements);
+               AccountMovements accountMovements);
 
     const std::string& layout() const { return layout_; }
+    // The statement's currency, ISO code: "EUR" when the file names none.
+    const std::string& currency() const { return currency_; }
+    bool inEuro() const { return currency_ == "EUR"; }
+    // What says that the file is the statement of another account than this one; empty when it
+    // is this account's or cannot be told.
+    const std::string& otherAccountWarning() const { return otherAccount_; }
+    void warnOtherAccount(std::string warning) { otherAccount_ = std::move(warning); }
     const std::vector<PlannedRow>& rows() const { return rows_; }
     const std::vector<movements::Category>& categories() const { return categories_; }
 
@@ -71,15 +82,19 @@ class ImportPlan {
     Amount chosenIn() const;
     Amount chosenOut() const;
     std::size_t chosenCount() const;
+    // The movements of the bank's that cannot be written (see PlannedRow::unread).
+    std::size_t unreadCount() const;
 
   private:
     void plan(PlannedRow& planned, const std::vector<CategoryRule>& rules);
     void setCategoryOf(PlannedRow& planned, const std::string& category);
-    void markDuplicate(PlannedRow& planned, MovementsByDay& handTyped);
-    std::string defaultCategory(Amount amount) const;
+    void markDuplicates(AccountMovements accountMovements, const ImportMemory& memory);
+    std::string defaultCategory(Amount amount, bool cheque) const;
     const movements::Category* categoryNamed(const std::string& name) const;
 
     std::string layout_;
+    std::string currency_;
+    std::string otherAccount_;
     std::vector<movements::Category> categories_;
     std::vector<PlannedRow> rows_;
     Date reachedBy_{};  // empty: every movement counts

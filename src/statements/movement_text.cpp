@@ -10,6 +10,7 @@ namespace {
 constexpr std::size_t kNoteWidth = 40;
 constexpr std::size_t kFewestChequeDigits = 4;
 constexpr std::size_t kMostChequeDigits = 12;
+constexpr std::size_t kChequeWidth = 12;  // the ASSEGNO field
 
 bool isDigit(char c) {
     return c >= '0' && c <= '9';
@@ -63,6 +64,23 @@ std::string chequeNumber(std::string_view description) {
         }
     }
     return {};
+}
+
+std::string rowCheque(const StatementRow& row) {
+    const std::string_view given = support::trimmed(row.cheque);
+    if (given.empty()) return chequeNumber(row.description);
+    // A number too long for the field would be cut into another cheque's number.
+    if (given.size() <= kChequeWidth) return std::string(given);
+    const std::string_view digits = chequeDigits(given);
+    return digits.size() <= kChequeWidth ? std::string(digits) : std::string();
+}
+
+std::string_view chequeDigits(std::string_view number) {
+    while (!number.empty() && (number.front() == ' ' || number.front() == '0'))
+        number.remove_prefix(1);
+    while (!number.empty() && number.back() == ' ')
+        number.remove_suffix(1);
+    return number;
 }
 
 }  // namespace zup::statements

@@ -5,6 +5,7 @@
 #include "reports/balance.h"
 #include "statements/account_reconciliation.h"
 #include "statements/reconciled_state.h"
+#include "statements/statement_checks.h"
 #include "statements/statement_error.h"
 #include "statements/statement_file.h"
 #include "statements/statement_import.h"
@@ -69,22 +70,28 @@ bool RICONCILIA(support::WorkArea& area, const std::string& basePath, ReconcileR
     const auto file =
         support::userPort().askOpenFileName(statementDialog("Riconcilia con estratto conto"));
     if (!file) return false;
-    std::optional<Statement> statement;
+    std::optional<AccountStatement> read;
     {
         const Finishing finishing(progress);
-        statement = readAccountStatement(basePath, *file, importReview, progress);
+        read = readAccountStatement(basePath, *file, importReview, progress);
     }
-    if (!statement) return false;
+    if (!read) return false;
+    // A reconciliation writes no import to prove the columns on: they are kept as soon as set.
+    if (read->mapping && !keepAccountMapping(basePath, *read->mapping)) return false;
+    const Statement& statement = read->statement;
+    const auto other = otherAccountText(statement, accountIban(basePath));
+    if (!otherAccountAccepted(other.value_or(""), "Lo confronto comunque con questo conto?"))
+        return false;
     bool changed = false;
     std::optional<Amount> typed;
     for (;;) {
-        auto reconciliation = reconcileAccount(area, basePath, *statement);
+        auto reconciliation = reconcileAccount(area, basePath, statement);
         if (!reconciliation) return changed;
         if (typed && !reconciliation->bankBalance()) reconciliation->typeBankBalance(*typed);
         const ReconcileReview::Choice choice = review.show(*reconciliation);
         if (!reconciliation->balanceFromFile()) typed = reconciliation->bankBalance();
         if (choice == ReconcileReview::Choice::AddRows) {
-            changed |= addStatementOnly(area, basePath, *statement, *reconciliation, importReview,
+            changed |= addStatementOnly(area, basePath, statement, *reconciliation, importReview,
                                         progress);
         } else if (choice == ReconcileReview::Choice::Confirm) {
             // Told why, the user is back at the reconciliation.

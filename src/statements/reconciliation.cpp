@@ -4,20 +4,12 @@
 #include <map>
 #include <unordered_map>
 
+#include "statements/import_plan.h"
 #include "statements/movement_text.h"
 
 namespace zup::statements {
 
 namespace {
-
-// "0012345" on the statement is cheque 12345 in the books.
-std::string_view chequeDigits(std::string_view number) {
-    while (!number.empty() && (number.front() == ' ' || number.front() == '0'))
-        number.remove_prefix(1);
-    while (!number.empty() && number.back() == ' ')
-        number.remove_suffix(1);
-    return number;
-}
 
 // The movements not matched yet, found by day and amount.
 class Unmatched {
@@ -93,7 +85,11 @@ Reconciliation::Reconciliation(const Statement& statement, const Books& books,
     std::vector<Candidate> rows;
     std::unordered_map<std::string, int> occurrences;
     for (const StatementRow& row : statement.rows) {
-        if (row.kind != RowKind::Booked) continue;
+        if (row.kind != RowKind::Booked) {
+            discarded_.push_back({row, discardReason(row)});
+            if (row.kind == RowKind::Unreadable || row.kind == RowKind::OtherCurrency) ++unread_;
+            continue;
+        }
         std::string key = rowKey(row, 1);
         if (row.reference.empty()) {
             const int occurrence = ++occurrences[key];
@@ -114,9 +110,10 @@ void Reconciliation::match(std::vector<Candidate>& rows, const std::vector<BookM
             if ((c.movement = unmatched.takeOn(written->first, written->second)))
                 c.basis = MatchBasis::Imported;
     for (Candidate& c : rows) {
-        const std::string number = chequeNumber(c.row->description);
+        const std::string cheque = rowCheque(*c.row);
+        const std::string_view number = chequeDigits(cheque);
         if (c.movement || number.empty()) continue;
-        if ((c.movement = unmatched.takeCheque(chequeDigits(number), c.row->amount)))
+        if ((c.movement = unmatched.takeCheque(number, c.row->amount)))
             c.basis = MatchBasis::Cheque;
     }
     // Day by day outwards over all the rows: a row whose movement is a day away does not take
@@ -152,7 +149,7 @@ std::optional<Amount> Reconciliation::difference() const {
 
 bool Reconciliation::agrees() const {
     const auto gap = difference();
-    return gap && gap->isZero() && statementOnly_.empty() && booksOnly_.empty();
+    return gap && gap->isZero() && statementOnly_.empty() && booksOnly_.empty() && unread_ == 0;
 }
 
 }  // namespace zup::statements

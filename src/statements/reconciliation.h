@@ -36,6 +36,12 @@ struct MatchedRow {
     bool valueDateDiffers() const;
 };
 
+// A row of the statement that is no booked movement, with why, in the user's words.
+struct DiscardedRow {
+    StatementRow row{};
+    std::string reason{};
+};
+
 // The movements of the books a reconciliation needs: those a booked row of the statement could
 // match, and the balance of the books at the statement's last day.
 struct Books {
@@ -48,8 +54,9 @@ inline constexpr int kMatchDays = 4;
 
 // A statement checked against the books: each booked row matched to one movement at most and
 // each movement to one row (two identical payments are two movements), first through the import
-// memory (a remembered row and the movement written for it), then a cheque by its number and
-// amount, then by amount and booking date within `kMatchDays`, the nearest days first.
+// memory (a remembered row and the movement written for it), then a cheque by its number (the
+// file's, else the one its description carries) and amount, then by amount and booking date within
+// `kMatchDays`, the nearest days first.
 class Reconciliation {
   public:
     Reconciliation(const Statement& statement, const Books& books, const ImportMemory& memory);
@@ -64,6 +71,12 @@ class Reconciliation {
     // Unmatched movements of the books dated within the statement's first and last day.
     const std::vector<BookMovement>& booksOnly() const { return booksOnly_; }
     std::vector<MatchedRow> valueDateDifferences() const;
+    // The rows that are no booked movement (balances, totals, pending, unreadable...), in file
+    // order.
+    const std::vector<DiscardedRow>& discarded() const { return discarded_; }
+    // The rows among them that look like movements but could not be compared: unreadable, or
+    // in another currency.
+    std::size_t unreadCount() const { return unread_; }
 
     // The bank's closing balance: the file's, else the one typed by the user (nothing while
     // what was typed is not a figure); a typed one never replaces the file's.
@@ -75,7 +88,8 @@ class Reconciliation {
     Amount bookBalance() const { return bookBalance_; }
     // Bank minus books; nothing until the bank's balance is known.
     std::optional<Amount> difference() const;
-    // The difference is zero and every row and movement of the period matched.
+    // The difference is zero and every row and movement of the period matched: none that could
+    // not be read.
     bool agrees() const;
 
   private:
@@ -88,6 +102,8 @@ class Reconciliation {
     std::vector<MatchedRow> matched_;
     std::vector<StatementRow> statementOnly_;
     std::vector<BookMovement> booksOnly_;
+    std::vector<DiscardedRow> discarded_;
+    std::size_t unread_ = 0;
     std::optional<Amount> bankBalance_;
     bool balanceFromFile_ = false;
     Amount bookBalance_{};

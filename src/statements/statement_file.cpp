@@ -111,8 +111,12 @@ FileFormat detectFormat(std::string_view bytes) {
     if (bytes.starts_with("PK\x03\x04")) return FileFormat::Xlsx;
     const std::string_view text = withoutLeadingBlanks(bytes);
     const std::string_view head = text.substr(0, 4096);
+    if (text.starts_with("%PDF-")) return FileFormat::Pdf;
     if (text.starts_with("<")) {
-        if (containsIgnoringCase(head, "camt.053")) return FileFormat::Camt;
+        // The camt reader tells the statement (camt.053) from the report (camt.052) and the
+        // notice (camt.054) the banks also send.
+        if (containsIgnoringCase(head, "camt.05") || containsIgnoringCase(head, "BkToCstmr"))
+            return FileFormat::Camt;
         if (containsIgnoringCase(head, "<OFX") || containsIgnoringCase(head, "<?OFX"))
             return FileFormat::Ofx;
         return FileFormat::Html;
@@ -132,6 +136,9 @@ Statement readStatement(std::string_view bytes, const std::vector<ColumnMapping>
             return readOfx(bytes);
         case FileFormat::Camt:
             return readCamt(bytes);
+        case FileFormat::Pdf:
+            throw StatementError(
+                "Il file è un PDF:;scaricare dalla banca l'elenco movimenti in Excel o CSV.");
         case FileFormat::Xlsx:
             return gridsStatement(gridsOf(readXlsxSheets(bytes)), mappings);
         case FileFormat::Xls:

@@ -11,12 +11,12 @@
 
 namespace zup::statements {
 
-enum class FileFormat { Csv, Xlsx, Xls, Html, Ofx, Camt };
+enum class FileFormat { Csv, Xlsx, Xls, Html, Ofx, Camt, Pdf };
 
 // The format of a statement by its content, whatever its name says: an OLE2 compound file is
-// XLS, a ZIP archive XLSX; markup is camt.053 when it names that namespace, OFX when it has an
-// OFX element, else an HTML table (banks name those ".xls" too); text with an OFX header is
-// OFX 1.x, any other text CSV.
+// XLS, a ZIP archive XLSX, "%PDF-" a PDF (which is refused); markup is camt when it names a
+// camt namespace or a bank-to-customer message, OFX when it has an OFX element, else an HTML
+// table (banks name those ".xls" too); text with an OFX header is OFX 1.x, any other text CSV.
 FileFormat detectFormat(std::string_view bytes);
 
 // A sheet of rows that neither a bank layout nor a mapping of the account fits: the first one

@@ -6,11 +6,13 @@
 #include "movements/categories.h"
 #include "movements/movement_entry.h"
 #include "statements/settings_document.h"
+#include "statements/statement_checks.h"
 #include "support/message_service.h"
 #include "support/storage/drive_checks.h"
 #include "support/storage/error_rule.h"
 #include "support/storage/errors.h"
 #include "support/storage/table_access.h"
+#include "support/text.h"
 #include "support/text_codec.h"
 
 namespace zup::statements {
@@ -169,9 +171,9 @@ bool keepAccountMapping(const std::string& basePath, const ColumnMapping& mappin
     });
 }
 
-MovementsByDay movementsByDay(const support::WorkArea& area, const Statement& statement,
-                              ImportProgress* progress) {
-    MovementsByDay movements;
+AccountMovements accountMovements(const support::WorkArea& area, const Statement& statement,
+                                  ImportProgress* progress) {
+    AccountMovements movements;
     const auto [first, last] = daysOf(statement);
     if (first.isEmpty()) return movements;
     std::unordered_set<std::int64_t> amounts;
@@ -179,18 +181,25 @@ MovementsByDay movementsByDay(const support::WorkArea& area, const Statement& st
         if (row.kind == RowKind::Booked) amounts.insert(row.amount.cents());
     const int dateField = area.fieldIndex("DATA");
     const int amountField = area.fieldIndex("IMPORTO");
+    const int valueField = area.fieldIndex("VALUTA");
+    const int chequeField = area.fieldIndex("ASSEGNO");
     const std::string from = first.toStorage(), to = last.toStorage();
     const std::uint32_t count = area.lastRec();
     if (progress) progress->stage(kCheckingMessage, count);
-    // Stored dates compare as text: only the rows in the span are decoded.
+    // Stored dates compare as text: only the rows in the span, and the cheques before it, which
+    // the bank may cash weeks after they were written, are decoded.
     for (std::uint32_t recno = 1; recno <= count; ++recno) {
         if (recno % kRecordsPerStep == 0) advance(progress, recno);
         const support::RecordView record = area.recordAt(recno);
         if (record.deleted()) continue;
         const std::string_view stored = record.text(dateField);
-        if (stored < from || stored > to) continue;
+        if (stored > to) continue;
+        const std::string_view cheque = support::trimmed(record.text(chequeField));
+        if (stored < from && cheque.empty()) continue;
         const Amount amount = record.amount(amountField);
-        if (amounts.contains(amount.cents())) ++movements[{record.date(dateField), amount}];
+        if (!amounts.contains(amount.cents())) continue;
+        movements.push_back({record.date(dateField), amount, record.date(valueField),
+                             support::cp1252ToUtf8(cheque)});
     }
     return movements;
 }
@@ -204,14 +213,23 @@ std::optional<ImportPlan> planImport(support::WorkArea& area, const std::string&
         return std::nullopt;
     }
     const support::IniDocument settings = settingsDocument(basePath);
-    return ImportPlan(statement, std::move(categories.rows), rulesFrom(settings),
-                      settledMemory(settings, area), movementsByDay(area, statement, progress));
+    if (const auto refusal = currencyRefusal(statement, settings)) {
+        if (progress) progress->finish();
+        support::POPMSG(*refusal, support::MessageKind::Info);
+        return std::nullopt;
+    }
+    ImportPlan plan(statement, std::move(categories.rows), rulesFrom(settings),
+                    settledMemory(settings, area), accountMovements(area, statement, progress));
+    if (const auto other = otherAccountText(statement, accountIban(basePath)))
+        plan.warnOtherAccount(*other);
+    return plan;
 }
 
 bool writeImport(support::WorkArea& area, const std::string& basePath, const ImportPlan& plan,
-                 ImportProgress* progress) {
+                 ImportProgress* progress, const ColumnMapping* mapping) {
     const std::size_t count = plan.chosenCount();
-    if (count == 0) return true;
+    // Nothing to write, but the columns were right for every row the account already had.
+    if (count == 0) return !mapping || keepAccountMapping(basePath, *mapping);
     if (!driveFit(basePath, count)) return false;
     support::IniDocument settings = settingsDocument(basePath);
     if (progress) progress->stage(kWritingMessage, count);
@@ -229,10 +247,13 @@ bool writeImport(support::WorkArea& area, const std::string& basePath, const Imp
             writeSettings(basePath, settings);
             remembered = true;
             written = commitAppended(area);
-            if (written)
+            if (written) {
                 confirmImport(settings);
-            else
+                keepImportedCurrency(settings, plan.currency());
+                if (mapping) keepMapping(settings, *mapping);
+            } else {
                 memory.withdrawFrom(settings);
+            }
         }
     } catch (const support::AbortSignal&) {
         support::underErrorRule([&] { area.dropAppended(); });

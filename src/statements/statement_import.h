@@ -13,7 +13,8 @@
 namespace zup::statements {
 
 // The import of `statement` into the account open in `area`, every row planned against the
-// account's categories, rules, import memory and movements. Nothing when the user has been told
+// account's categories, rules, import memory and movements; the plan warns when the file names
+// another account than the account's IBAN. Nothing when the user has been told
 // why it cannot be done (empty or unreadable category table, unreadable settings file). With
 // `progress`, tells it how far the look through the movements has got; ImportCancelled when the
 // user stops it.
@@ -24,12 +25,14 @@ std::optional<ImportPlan> planImport(support::WorkArea& area, const std::string&
 // Writes the chosen rows as movements, all under one lock and one commit, and remembers them in
 // the account's import memory: before the commit, marked pending, and confirmed after it, so
 // that a crash in between never brings them back as new rows or as probable duplicates of
-// themselves. False, after the user has been told, when the drive checks or the write failed: no
-// movement was then counted in the table, and the rows are not remembered. With `progress`,
-// tells it how many rows have been written; when the user stops it before the commit, nothing
-// is written and it is false too.
+// themselves. The account keeps the statement's currency then, and `mapping` (the columns the
+// user set for a file no bank layout fits; kept too when no row is chosen), so that a mapping
+// proves itself on an import before it reads the next files. False, after the user has been told,
+// when the drive checks or the write failed: no movement was then counted in the table, and the
+// rows are not remembered nor the mapping kept. With `progress`, tells it how many rows have been
+// written; when the user stops it before the commit, nothing is written and it is false too.
 bool writeImport(support::WorkArea& area, const std::string& basePath, const ImportPlan& plan,
-                 ImportProgress* progress = nullptr);
+                 ImportProgress* progress = nullptr, const ColumnMapping* mapping = nullptr);
 
 // The account's import memory in `settings`, the rows of an import left pending by a crash kept
 // when their movements reached the table open in `area` and forgotten when they did not.
@@ -58,9 +61,10 @@ std::vector<ColumnMapping> accountMappings(const std::string& basePath);
 // after the error handler has told the user, when the file could not be read or written.
 bool keepAccountMapping(const std::string& basePath, const ColumnMapping& mapping);
 
-// The live movements of the table that a booked row of the statement could be a duplicate of
-// (an amount of the statement, a day within reach of its days), by day and amount.
-MovementsByDay movementsByDay(const support::WorkArea& area, const Statement& statement,
-                              ImportProgress* progress = nullptr);
+// The live movements of the table that a booked row of the statement could be a duplicate of:
+// an amount of the statement on a day within reach of its days, or, for a cheque, any day
+// before its last.
+AccountMovements accountMovements(const support::WorkArea& area, const Statement& statement,
+                                  ImportProgress* progress = nullptr);
 
 }  // namespace zup::statements

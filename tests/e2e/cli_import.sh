@@ -22,20 +22,25 @@ snapshot() { (cd conti && md5sum ./*); }
 
 # A trial run writes nothing and lists what it would write.
 before="$(snapshot)"
-expect 0 "Da importare: 5 movimenti (Intesa Sanpaolo), entrate 1.850,00, uscite 358,12; già importati 0, probabili doppioni 0, scartati 3." \
+# The rows left out are named after the summary, on the standard error, with why.
+intesa_left_out="Riga 7 scartata (saldo): ;;Saldo contabile iniziale;1.500,00
+Riga 13 scartata (saldo): ;;Saldo contabile finale;2.991,88
+Riga 17 scartata (non contabilizzato): 09/01/26;09/01/26;Pagamento POS;;-30,00;PAGAMENTO POS SUPERMERCATO;POS"
+expect 0 "Da importare: 5 movimenti (Intesa Sanpaolo), entrate 1.850,00, uscite 358,12; già importati 0, probabili doppioni 0, scartati 3.
+$intesa_left_out" \
 "02/01/2026${T}-8.12${T}02/01/2026${T}Altre uscite${T}${T}PAGAMENTO POS CAFFÈ ROMA CARTA 1234 DEL
 05/01/2026${T}1850.00${T}02/01/2026${T}Altre entrate${T}${T}ACCREDITO STIPENDIO GENNAIO ACME SRL
-07/01/2026${T}-250.00${T}07/01/2026${T}Altre uscite${T}0012345678${T}ASSEGNO N. 0012345678
+07/01/2026${T}-250.00${T}07/01/2026${T}Assegno emesso${T}0012345678${T}ASSEGNO N. 0012345678
 07/01/2026${T}-50.00${T}07/01/2026${T}Altre uscite${T}${T}PRELIEVO BANCOMAT
 07/01/2026${T}-50.00${T}07/01/2026${T}Altre uscite${T}${T}PRELIEVO BANCOMAT" -- \
   importa conti/CONTO.DBF "$fixtures/intesa.csv" --prova
 [ "$(snapshot)" = "$before" ] || fail "--prova changed the account's folder"
 
-expect 0 "" "Importati: 5 movimenti (Intesa Sanpaolo), entrate 1.850,00, uscite 358,12; già importati 0, probabili doppioni 0, scartati 3." -- \
+expect 0 "$intesa_left_out" "Importati: 5 movimenti (Intesa Sanpaolo), entrate 1.850,00, uscite 358,12; già importati 0, probabili doppioni 0, scartati 3." -- \
   importa conti/CONTO.DBF "$fixtures/intesa.csv"
 expect 0 "" "1.491,88" -- saldo conti/CONTO.DBF
 table="$(md5sum conti/CONTO.DBF)"
-expect 0 "" "Importati: 0 movimenti (Intesa Sanpaolo), entrate 0,00, uscite 0,00; già importati 5, probabili doppioni 0, scartati 3." -- \
+expect 0 "$intesa_left_out" "Importati: 0 movimenti (Intesa Sanpaolo), entrate 0,00, uscite 0,00; già importati 5, probabili doppioni 0, scartati 3." -- \
   importa conti/CONTO.DBF "$fixtures/intesa.csv"
 [ "$(md5sum conti/CONTO.DBF)" = "$table" ] || fail "importing the same file again changed the table"
 
@@ -53,7 +58,8 @@ expect 0 "" "Importati: 2 movimenti (Intesa Sanpaolo), entrate 0,00, uscite 149,
 expect 0 "" "14/01/2026${T}-45.20${T}14/01/2026${T}Addebito utenze${T}${T}Luce" -- \
   movimento conti/CONTO.DBF --data 14/01/2026 --importo 45,20 --causale "Addebito utenze" --note Luce
 printf 'Data;Valuta;Addebiti;Accrediti;Descrizione operazioni\n16/01/26;16/01/26;45,20;;PAGAMENTO BOLLETTINO ENEL\n' > posta.csv
-expect 0 "" "Importati: 0 movimenti (BancoPosta), entrate 0,00, uscite 0,00; già importati 0, probabili doppioni 1, scartati 0." -- \
+expect 0 "Riga 2 non importata (probabile doppione, stesso importo inserito a mano il 14/01/2026): 16/01/26;16/01/26;45,20;;PAGAMENTO BOLLETTINO ENEL" \
+  "Importati: 0 movimenti (BancoPosta), entrate 0,00, uscite 0,00; già importati 0, probabili doppioni 1, scartati 0." -- \
   importa conti/CONTO.DBF posta.csv
 expect 0 "" "Importati: 1 movimenti (BancoPosta), entrate 0,00, uscite 45,20; già importati 0, probabili doppioni 0, scartati 0." -- \
   importa conti/CONTO.DBF posta.csv --tutti
@@ -64,11 +70,13 @@ expect 0 "" "Importati: 2 movimenti (OFX), entrate 1.500,00, uscite 42,30; già 
   importa conti/CONTO.DBF "$fixtures/estratto1.ofx"
 expect 0 "" "Importati: 0 movimenti (OFX), entrate 0,00, uscite 0,00; già importati 2, probabili doppioni 0, scartati 0." -- \
   importa conti/CONTO.DBF "$fixtures/estratto1.ofx"
-expect 0 "" "Importati: 2 movimenti (Fineco), entrate 300,00, uscite 15,90; già importati 0, probabili doppioni 0, scartati 1." -- \
+expect 0 "Riga 7 scartata (non contabilizzato): 20/01/2026;;-7;Pagamento Visa Debit;PAGAMENTO ALIMENTARI;Autorizzato" \
+  "Importati: 2 movimenti (Fineco), entrate 300,00, uscite 15,90; già importati 0, probabili doppioni 0, scartati 1." -- \
   importa conti/CONTO.DBF "$fixtures/fineco.xls"
 expect 0 "" "Importati: 2 movimenti (Intesa Sanpaolo), entrate 1.200,00, uscite 23,50; già importati 0, probabili doppioni 0, scartati 0." -- \
   importa conti/CONTO.DBF "$fixtures/intesa.xlsx"
-expect 0 "" "Importati: 2 movimenti (camt.053), entrate 80,00, uscite 250,00; già importati 0, probabili doppioni 0, scartati 1." -- \
+expect 0 "Riga 3 scartata (non contabilizzato): 2026-01-31 -15.00 EUR COMMISSIONI" \
+  "Importati: 2 movimenti (camt.053), entrate 80,00, uscite 250,00; già importati 0, probabili doppioni 0, scartati 1." -- \
   importa conti/CONTO.DBF "$fixtures/camt053.xml"
 
 # Rules of the account choose the category of the rows they fit, in order.
@@ -118,6 +126,68 @@ expect 0 "" "Importati: 3 movimenti (colonne impostate), entrate 40,00, uscite 1
 printf 'CAUSALE;Giorno;Accredito il;Importo;Note\nPAGAMENTO POS BAR CENTRALE;03/02/2026;03/03/2026;12.50;x\nBONIFICO;04/01/2026;04/02/2026;-7.00;\n' > carta_aprile.csv
 expect 0 "" "Importati: 1 movimenti (colonne impostate), entrate 7,00, uscite 0,00; già importati 1, probabili doppioni 0, scartati 0." -- \
   importa conti/CONTO.DBF carta_aprile.csv
+
+# Nothing left out unsaid: every row not written is named on the standard error with why. A row
+# that looks like a movement but cannot be read makes the import partial (status 3), the rows
+# read are written, and the file imported again once mended adds exactly the rows missing.
+expect 0 "" "" -- nuovo conti/parziale
+{
+  echo 'Data;Valuta;Addebiti;Accrediti;Descrizione operazioni'
+  echo '02/02/26;02/02/26;10,00;;PAGAMENTO UNO'
+  echo '31/02/26;03/02/26;20,00;;PAGAMENTO DUE'
+  echo '04/02/26;04/02/26;30,005;;PAGAMENTO TRE'
+  echo '28/02/26;;;100,00;SALDO FINALE'
+} > parziale.csv
+expect 3 "Riga 3 scartata (data contabile non leggibile: \"31/02/26\"): 31/02/26;03/02/26;20,00;;PAGAMENTO DUE
+Riga 4 scartata (importo con frazioni di centesimo: \"30,005\"): 04/02/26;04/02/26;30,005;;PAGAMENTO TRE
+Riga 5 scartata (saldo): 28/02/26;;;100,00;SALDO FINALE
+Importazione parziale: 2 righe non lette." \
+  "Importati: 1 movimenti (BancoPosta), entrate 0,00, uscite 10,00; già importati 0, probabili doppioni 0, scartati 3." -- \
+  importa conti/PARZIALE.DBF parziale.csv
+sed -i 's#^31/02/26#03/02/26#; s#30,005#30,05#' parziale.csv
+expect 0 "Riga 5 scartata (saldo): 28/02/26;;;100,00;SALDO FINALE" \
+  "Importati: 2 movimenti (BancoPosta), entrate 0,00, uscite 50,05; già importati 1, probabili doppioni 0, scartati 1." -- \
+  importa conti/PARZIALE.DBF parziale.csv
+expect 0 "" "-60,05" -- saldo conti/PARZIALE.DBF
+
+# The same days exported again in another format: the rows the account already holds, whatever
+# brought them, are probable duplicates; a cheque typed by hand months before the bank cashed
+# it is found by its number; a cheque paid out goes to the issued cheques.
+expect 0 "" "" -- nuovo conti/formati
+"$cli" importa conti/FORMATI.DBF "$fixtures/intesa.csv" >/dev/null 2>&1 || fail "importa intesa.csv"
+ofx() {
+  printf 'OFXHEADER:100\nDATA:OFXSGML\nVERSION:102\n\n<OFX><BANKMSGSRSV1><STMTTRNRS><STMTRS><CURDEF>%s\n<BANKTRANLIST>\n' "$1"
+  shift
+  printf '%s\n' "$@"
+  printf '</BANKTRANLIST></STMTRS></STMTTRNRS></BANKMSGSRSV1></OFX>\n'
+}
+ofx EUR '<STMTTRN><TRNTYPE>CREDIT<DTPOSTED>20260105<DTAVAIL>20260102<TRNAMT>1850.00<FITID>B1<NAME>STIPENDIO ACME</STMTTRN>' \
+  '<STMTTRN><TRNTYPE>ATM<DTPOSTED>20260107<TRNAMT>-50.00<FITID>B2<NAME>PRELIEVO</STMTTRN>' \
+  '<STMTTRN><TRNTYPE>DEBIT<DTPOSTED>20260112<TRNAMT>-20.00<FITID>B3<NAME>BONIFICO</STMTTRN>' > stessi_giorni.ofx
+expect 0 "Riga 1 non importata (probabile doppione, stesso importo registrato il 05/01/2026): 20260105 1850.00 CREDIT STIPENDIO ACME
+Riga 2 non importata (probabile doppione, stesso importo registrato il 07/01/2026): 20260107 -50.00 ATM PRELIEVO" \
+  "Importati: 1 movimenti (OFX), entrate 0,00, uscite 20,00; già importati 0, probabili doppioni 2, scartati 0." -- \
+  importa conti/FORMATI.DBF stessi_giorni.ofx
+expect 0 "" "10/12/2025${T}-75.00${T}10/12/2025${T}Assegno emesso${T}1000${T}" -- \
+  movimento conti/FORMATI.DBF --data 10/12/2025 --importo 75,00 --causale "Assegno emesso" --assegno 1000
+printf 'Data;Valuta;Addebiti;Accrediti;Descrizione operazioni\n20/01/26;20/01/26;75,00;;ASSEGNO N. 1000\n21/01/26;21/01/26;60,00;;ASSEGNO N. 2000\n' > assegni.csv
+expect 0 "Da importare: 1 movimenti (BancoPosta), entrate 0,00, uscite 60,00; già importati 0, probabili doppioni 1, scartati 0.
+Riga 2 non importata (probabile doppione, assegno n. 1000 già registrato il 10/12/2025): 20/01/26;20/01/26;75,00;;ASSEGNO N. 1000" \
+  "21/01/2026${T}-60.00${T}21/01/2026${T}Assegno emesso${T}2000${T}ASSEGNO N. 2000" -- \
+  importa conti/FORMATI.DBF assegni.csv --prova
+
+# A statement in another currency: named in the summary; refused by an account that imported
+# statements in euro.
+ofx USD '<STMTTRN><TRNTYPE>DEBIT<DTPOSTED>20260112<TRNAMT>-20.00<FITID>D1<NAME>AMAZON</STMTTRN>' > dollari.ofx
+before="$(snapshot)"
+expect 1 "L'estratto conto è in USD, ma il conto ha importato estratti in EUR." "" -- \
+  importa conti/FORMATI.DBF dollari.ofx
+expect 2 "L'estratto conto è in USD, ma il conto ha importato estratti in EUR." "" -- \
+  riconcilia conti/FORMATI.DBF dollari.ofx
+[ "$(snapshot)" = "$before" ] || fail "a statement in another currency changed the account's folder"
+expect 0 "" "" -- nuovo conti/dollari
+expect 0 "" "Importati: 1 movimenti (OFX, in USD), entrate 0,00, uscite 20,00; già importati 0, probabili doppioni 0, scartati 0." -- \
+  importa conti/DOLLARI.DBF dollari.ofx
 
 # Refused files: a clear message, status 1, every file as it was and no new one.
 before="$(snapshot)"

@@ -38,9 +38,13 @@ valueDates="Valute diverse (3):
 02/03/2026${T}-45,20${T}banca 02/03/2026${T}conto 03/03/2026${T}PAGAMENTO BOLLETTINO ENEL
 04/03/2026${T}300,00${T}banca 05/03/2026${T}conto 04/03/2026${T}VERSAMENTO CONTANTI
 05/03/2026${T}-250,00${T}banca 05/03/2026${T}conto 20/02/2026${T}ASSEGNO N. 0000123456"
+# The rows that are no movement are listed with why.
+balanceRow="Scartati (1):
+riga 5${T}saldo${T}31/03/26;;;4,80;SALDO FINALE"
 expect 0 "" "$matched
 Solo nel conto (0):
 $valueDates
+$balanceRow
 Saldo della banca: 4,80
 Saldo del conto al 05/03/2026: 4,80
 Differenza: 0,00" -- riconcilia conti/CONTO.DBF posta.csv
@@ -52,9 +56,18 @@ expect 1 "" "$matched
 Solo nel conto (1):
 04/03/2026${T}-10,00${T}04/03/2026${T}Prelievo bancomat${T}${T}
 $valueDates
+$balanceRow
 Saldo della banca: 4,80
 Saldo del conto al 05/03/2026: -5,20
 Differenza: 10,00" -- riconcilia conti/CONTO.DBF posta.csv
+
+# A movement of the file that cannot be read leaves the check undone, whatever else agrees.
+{ cat posta.csv; echo '31/02/26;;1,00;;PAGAMENTO ILLEGGIBILE'; } > illeggibile.csv
+"$cli" riconcilia conti/CONTO.DBF illeggibile.csv > out.txt 2>&1
+status=$?
+[ "$status" = 1 ] || fail "riconcilia with an unreadable row: status $status"
+grep -qx "riga 6${T}data contabile non leggibile: \"31/02/26\"${T}31/02/26;;1,00;;PAGAMENTO ILLEGGIBILE" out.txt ||
+  fail "riconcilia does not list the unreadable row: $(cat out.txt)"
 
 # Without a closing balance in the file: typed with --saldo, or the check cannot agree.
 grep -v 'SALDO FINALE' posta.csv > senza_saldo.csv
@@ -62,6 +75,7 @@ expect 1 "" "$matched
 Solo nel conto (1):
 04/03/2026${T}-10,00${T}04/03/2026${T}Prelievo bancomat${T}${T}
 $valueDates
+Scartati (0):
 Saldo della banca: -5,20 (indicato)
 Saldo del conto al 05/03/2026: -5,20
 Differenza: 0,00" -- riconcilia conti/CONTO.DBF senza_saldo.csv --saldo -5,20
@@ -69,6 +83,7 @@ expect 1 "" "$matched
 Solo nel conto (1):
 04/03/2026${T}-10,00${T}04/03/2026${T}Prelievo bancomat${T}${T}
 $valueDates
+Scartati (0):
 Saldo della banca: non indicato
 Saldo del conto al 05/03/2026: -5,20
 Differenza: non calcolabile" -- riconcilia conti/CONTO.DBF senza_saldo.csv
@@ -87,6 +102,7 @@ Solo nell'estratto conto (0):
 Solo nel conto (1):
 04/03/2026${T}-10,00${T}04/03/2026${T}Prelievo bancomat${T}${T}
 Valute diverse (0):
+Scartati (0):
 Saldo della banca: non indicato
 Saldo del conto al 04/03/2026: -5,20
 Differenza: non calcolabile" -- riconcilia conti/CONTO.DBF ignoto.csv
@@ -98,7 +114,7 @@ expect 2 "Impossibile leggere il file $scratch/missing.csv." "" -- \
 printf 'Data;Valuta;Addebiti;Accrediti;Descrizione operazioni\n31/03/26;;;4,80;SALDO FINALE\n' > solo_saldo.csv
 expect 2 "L'estratto conto non contiene movimenti contabilizzati da riconciliare." "" -- \
   riconcilia conti/CONTO.DBF solo_saldo.csv
-expect 2 "Uso: zup-cli riconcilia FILE ESTRATTO [--saldo IMPORTO] [--password P]" "" -- \
+expect 2 "Uso: zup-cli riconcilia FILE ESTRATTO [--saldo IMPORTO] [--tutti] [--password P]" "" -- \
   riconcilia conti/CONTO.DBF posta.csv --saldo dieci
 [ "$(cd conti && md5sum ./*)" = "$before" ] || fail "riconcilia changed the account's folder"
 

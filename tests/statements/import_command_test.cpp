@@ -5,7 +5,11 @@
 #include <fstream>
 #include <sstream>
 
+#include "accounts/account_settings_io.h"
+#include "accounts/account_values.h"
 #include "movements/account_fixture.h"
+#include "statements/column_mapping.h"
+#include "statements/statement_import.h"
 
 namespace zup::statements {
 namespace {
@@ -71,6 +75,23 @@ class ImportCommand : public testing::AccountFixture {
         openAccount();
     }
     std::string files() { return bytesOf(base_ + ".DBF") + bytesOf(base_ + ".CFG"); }
+    // A camt.053 of one payment, of the account `iban`, in `currency`.
+    std::string camt(const char* iban, const char* currency) {
+        const std::string file = (root_ / "estratto.xml").string();
+        std::ofstream(file) << "<?xml version=\"1.0\"?><Document><BkToCstmrStmt><Stmt>"
+                               "<Acct><Id><IBAN>"
+                            << iban << "</IBAN></Id></Acct><Ntry><Amt Ccy=\"" << currency
+                            << "\">12.50</Amt><CdtDbtInd>DBIT</CdtDbtInd><Sts>BOOK</Sts>"
+                               "<BookgDt><Dt>2026-01-20</Dt></BookgDt><AcctSvcrRef>R1"
+                               "</AcctSvcrRef><AddtlNtryInf>POS</AddtlNtryInf></Ntry>"
+                               "</Stmt></BkToCstmrStmt></Document>";
+        return file;
+    }
+    void setIban(const char* iban) {
+        accounts::AccountValues values(accounts::readAccountSettings(base_));
+        values.setIban(iban);
+        ASSERT_TRUE(accounts::writeAccountSettings(base_, values.settings()));
+    }
     ScriptedProgress progress_;
 };
 
@@ -132,6 +153,63 @@ TEST_F(ImportCommand, UnknownColumnsAreSetOnceThenTheAccountKnowsThem) {
     EXPECT_EQ(again.mapped, 0);
     EXPECT_EQ(again.asked, 1);
     EXPECT_EQ(account().lastRec(), 3u);
+}
+
+TEST_F(ImportCommand, ColumnsAreKeptOnlyWhenTheImportIsWritten) {
+    const std::string before = files();
+    const std::vector<ColumnRole> roles = {ColumnRole::Description, ColumnRole::Booking,
+                                           ColumnRole::ValueDate, ColumnRole::AmountReversed};
+    // Set, then the review cancelled: the account is as it was, and asks for them again.
+    port_.answerFile(fixture("carta_ignota.csv"));
+    ScriptedReview cancels(false, {}, roles);
+    EXPECT_FALSE(IMPORTA(account(), base_, cancels, progress_));
+    EXPECT_EQ(cancels.mapped, 1);
+    EXPECT_EQ(files(), before);
+
+    port_.answerFile(fixture("carta_ignota.csv"));
+    ScriptedReview writes(true, {}, roles);
+    EXPECT_TRUE(IMPORTA(account(), base_, writes, progress_));
+    EXPECT_EQ(writes.mapped, 1);
+    EXPECT_EQ(accountMappings(base_).size(), 1u);
+}
+
+TEST_F(ImportCommand, AStatementOfAnotherAccountIsReviewedOnlyWhenTheUserSaysSo) {
+    setIban("IT60X0542811101000000123456");
+    const std::string before = files();
+    const std::string question =
+        "L'estratto conto è del conto IT02L1234512345123456789012, non di questo conto "
+        "(IT60X0542811101000000123456).\r\nLo importo comunque?";
+    port_.answerFile(camt("IT02L1234512345123456789012", "EUR")).answer(false, question);
+    ScriptedReview declined(true);
+    EXPECT_FALSE(IMPORTA(account(), base_, declined, progress_));
+    EXPECT_EQ(declined.asked, 0);
+    EXPECT_EQ(files(), before);
+
+    port_.answerFile(camt("IT02L1234512345123456789012", "EUR")).answer(true, question);
+    ScriptedReview accepted(true);
+    EXPECT_TRUE(IMPORTA(account(), base_, accepted, progress_));
+    EXPECT_EQ(accepted.asked, 1);
+    EXPECT_EQ(account().lastRec(), 1u);
+
+    // The account's own statement asks nothing.
+    port_.answerFile(camt("IT60 X054 2811 1010 0000 0123 456", "EUR"));
+    ScriptedReview own(true);
+    EXPECT_FALSE(IMPORTA(account(), base_, own, progress_));  // the row is imported already
+    EXPECT_EQ(own.asked, 1);
+}
+
+TEST_F(ImportCommand, AStatementInAnotherCurrencyThanTheAccountsIsRefused) {
+    port_.answerFile(fixture("unicredit.csv"));
+    ScriptedReview euro(true);
+    ASSERT_TRUE(IMPORTA(account(), base_, euro, progress_));
+    const std::string before = files();
+    port_.answerFile(camt("", "USD"));
+    ScriptedReview dollars(true);
+    EXPECT_FALSE(IMPORTA(account(), base_, dollars, progress_));
+    EXPECT_EQ(dollars.asked, 0);
+    EXPECT_EQ(port_.messages().back(),
+              "L'estratto conto è in USD, ma il conto ha importato estratti in EUR.");
+    EXPECT_EQ(files(), before);
 }
 
 TEST_F(ImportCommand, StoppedWhileReadingOrWritingWritesNothing) {

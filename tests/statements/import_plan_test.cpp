@@ -15,11 +15,9 @@ Date day(int y, int m, int d) {
 }
 
 std::vector<movements::Category> categories() {
-    return {{"Prelievo bancomat        ", 0, "DARE "},
-            {"Assegno bancario versato ", 3, "AVERE"},
-            {"Altre uscite             ", 0, "DARE "},
-            {"Altre entrate            ", 0, "AVERE"},
-            {"Utenze                   ", 0, "DARE "}};
+    return {{"Prelievo bancomat        ", 0, "DARE "}, {"Assegno bancario versato ", 3, "AVERE"},
+            {"Assegno emesso           ", 0, "DARE "}, {"Altre uscite             ", 0, "DARE "},
+            {"Altre entrate            ", 0, "AVERE"}, {"Utenze                   ", 0, "DARE "}};
 }
 
 StatementRow booked(Date booking, long long cents, std::string description, Date valueDate = {}) {
@@ -29,6 +27,11 @@ StatementRow booked(Date booking, long long cents, std::string description, Date
     row.amount = Amount::fromCents(cents);
     row.description = std::move(description);
     return row;
+}
+
+AccountMovement movement(Date date, long long cents, Date valueDate = {}, std::string cheque = {}) {
+    return {date, Amount::fromCents(cents), valueDate.isEmpty() ? date : valueDate,
+            std::move(cheque)};
 }
 
 // A statement of two identical payments on one day and one other row.
@@ -61,8 +64,9 @@ TEST(ImportPlan, IdenticalPaymentsOfADayAreTwoMovementsAndReImportAddsNothing) {
 
     // The account now holds those three, all imported: nothing is new, nothing a duplicate.
     const ImportMemory memory = rememberChosen(first);
-    const MovementsByDay account = {{{day(2026, 1, 7), Amount::fromCents(-5000)}, 2},
-                                    {{day(2026, 1, 8), Amount::fromCents(10000)}, 1}};
+    const AccountMovements account = {movement(day(2026, 1, 7), -5000),
+                                      movement(day(2026, 1, 7), -5000),
+                                      movement(day(2026, 1, 8), 10000)};
     const ImportPlan again(twoIdenticalPayments(), categories(), {}, memory, account);
     EXPECT_EQ(statuses(again), std::vector<RowStatus>(3, RowStatus::AlreadyImported));
     EXPECT_EQ(again.chosenCount(), 0u);
@@ -72,7 +76,7 @@ TEST(ImportPlan, OverlappingExportAddsOnlyTheSecondOfTwoIdenticalPayments) {
     Statement earlier;
     earlier.rows = {booked(day(2026, 1, 7), -5000, "PRELIEVO", day(2026, 1, 7))};
     const ImportMemory memory = rememberChosen(ImportPlan(earlier, categories(), {}, {}, {}));
-    const MovementsByDay account = {{{day(2026, 1, 7), Amount::fromCents(-5000)}, 1}};
+    const AccountMovements account = {movement(day(2026, 1, 7), -5000)};
     const ImportPlan later(twoIdenticalPayments(), categories(), {}, memory, account);
     EXPECT_EQ(statuses(later),
               (std::vector<RowStatus>{RowStatus::AlreadyImported, RowStatus::New, RowStatus::New}));
@@ -100,14 +104,14 @@ TEST(ImportPlan, MovementTypedByHandWithinFourDaysIsAProbableDuplicate) {
     statement.rows = {booked(day(2026, 1, 10), -5000, "PRELIEVO"),
                       booked(day(2026, 1, 10), -5000, "PRELIEVO"),
                       booked(day(2026, 1, 20), -5000, "PRELIEVO")};
-    // One typed by hand four days before; one of the same day came from an import.
+    // One typed by hand four days before; the one another import wrote is five days from each.
     ImportMemory memory;
     memory.remember("OTHER", day(2026, 1, 15), Amount::fromCents(-5000));
-    const MovementsByDay account = {{{day(2026, 1, 6), Amount::fromCents(-5000)}, 1},
-                                    {{day(2026, 1, 15), Amount::fromCents(-5000)}, 1},
-                                    {{day(2026, 1, 25), Amount::fromCents(-5001)}, 1}};
+    const AccountMovements account = {movement(day(2026, 1, 6), -5000),
+                                      movement(day(2026, 1, 15), -5000),
+                                      movement(day(2026, 1, 25), -5001)};
     ImportPlan plan(statement, categories(), {}, memory, account);
-    // The hand-typed movement stands for one row only; the imported one for none.
+    // The hand-typed movement stands for one row only.
     EXPECT_EQ(statuses(plan), (std::vector<RowStatus>{RowStatus::ProbableDuplicate, RowStatus::New,
                                                       RowStatus::New}));
     EXPECT_EQ(plan.rows()[0].reason, "stesso importo inserito a mano il 06/01/2026");
@@ -116,25 +120,154 @@ TEST(ImportPlan, MovementTypedByHandWithinFourDaysIsAProbableDuplicate) {
     EXPECT_EQ(plan.chosenCount(), 3u);
 }
 
-TEST(ImportPlan, PendingBalanceAndUnreadableRowsAreDiscardedWithTheirReason) {
+// The account after `plan` was written: its rows remembered, their movements in the table.
+struct Imported {
+    ImportMemory memory;
+    AccountMovements movements;
+};
+Imported written(const ImportPlan& plan) {
+    Imported account{rememberChosen(plan), {}};
+    for (const PlannedRow& row : plan.rows())
+        if (row.chosen)
+            account.movements.push_back({row.date, row.amount, row.valueDate, row.cheque});
+    return account;
+}
+
+Statement intesaOfJanuary() {
     Statement statement;
-    statement.rows.resize(3);
-    statement.rows[0].kind = RowKind::Pending;
-    statement.rows[1].kind = RowKind::Balance;
-    statement.rows[2].kind = RowKind::Unreadable;
-    statement.rows[2].problem = "importo non leggibile: \"x\"";
-    statement.rows.push_back(booked(day(2026, 1, 10), 1000000000, "TROPPO"));
-    ImportPlan plan(statement, categories(), {}, {}, {});
-    std::vector<std::string> reasons;
-    for (const PlannedRow& row : plan.rows()) {
-        EXPECT_EQ(row.status, RowStatus::Discarded);
-        reasons.push_back(row.reason);
+    statement.layout = "Intesa Sanpaolo";
+    statement.rows = {booked(day(2026, 1, 5), 185000, "ACCREDITO STIPENDIO ACME", day(2026, 1, 2)),
+                      booked(day(2026, 1, 7), -5000, "PRELIEVO BANCOMAT", day(2026, 1, 7)),
+                      booked(day(2026, 1, 7), -5000, "PRELIEVO BANCOMAT", day(2026, 1, 7)),
+                      booked(day(2026, 1, 9), -812, "PAGAMENTO POS", day(2026, 1, 9))};
+    return statement;
+}
+
+TEST(ImportPlan, RowsAnotherFormatOfTheSameDaysAlreadyBroughtAreProbableDuplicates) {
+    const Imported account = written(ImportPlan(intesaOfJanuary(), categories(), {}, {}, {}));
+    // The OFX of the same days: other descriptions, the bank's own references.
+    Statement ofx;
+    ofx.layout = "OFX";
+    ofx.rows = {booked(day(2026, 1, 5), 185000, "STIPENDIO", day(2026, 1, 2)),
+                booked(day(2026, 1, 7), -5000, "ATM", day(2026, 1, 7)),
+                // A withdrawal of the next day, which the bank values on another day than the
+                // second one of the 7th: not that one.
+                booked(day(2026, 1, 8), -5000, "ATM", day(2026, 1, 10)),
+                booked(day(2026, 1, 12), -2000, "BONIFICO", day(2026, 1, 12))};
+    for (std::size_t i = 0; i < ofx.rows.size(); ++i)
+        ofx.rows[i].reference = "FIT" + std::to_string(i);
+    const ImportPlan plan(ofx, categories(), {}, account.memory, account.movements);
+    EXPECT_EQ(statuses(plan),
+              (std::vector<RowStatus>{RowStatus::ProbableDuplicate, RowStatus::ProbableDuplicate,
+                                      RowStatus::New, RowStatus::New}));
+    EXPECT_EQ(plan.rows()[0].reason, "stesso importo registrato il 05/01/2026");
+    EXPECT_EQ(plan.chosenCount(), 2u);
+}
+
+TEST(ImportPlan, RowsImportedBeforeTakeTheirOwnMovementsNotTheNewRowsOnes) {
+    const Imported account = written(ImportPlan(intesaOfJanuary(), categories(), {}, {}, {}));
+    // The same export a week later: a third withdrawal of the 7th, and one of the 10th.
+    Statement later = intesaOfJanuary();
+    later.rows.push_back(booked(day(2026, 1, 7), -5000, "PRELIEVO BANCOMAT", day(2026, 1, 7)));
+    later.rows.push_back(booked(day(2026, 1, 10), -812, "PAGAMENTO POS", day(2026, 1, 10)));
+    const ImportPlan plan(later, categories(), {}, account.memory, account.movements);
+    EXPECT_EQ(statuses(plan),
+              (std::vector<RowStatus>{RowStatus::AlreadyImported, RowStatus::AlreadyImported,
+                                      RowStatus::AlreadyImported, RowStatus::AlreadyImported,
+                                      RowStatus::New, RowStatus::New}));
+}
+
+TEST(ImportPlan, AChequeIsAnIssuedChequeAndOneAlreadyInTheBooksIsNotProposedAgain) {
+    const std::vector<CategoryRule> rules = {
+        {CategoryRule::Match::Contains, CategoryRule::Sign::Out, "affitto", "Utenze"}};
+    Statement statement;
+    statement.rows = {booked(day(2026, 3, 20), -10000, "CHECK"),
+                      booked(day(2026, 3, 20), -25000, "ASSEGNO N. 0012345"),
+                      booked(day(2026, 3, 20), -7500, "CHECK"),
+                      booked(day(2026, 3, 20), 30000, "VERSAMENTO ASSEGNO N. 55555"),
+                      booked(day(2026, 3, 20), -50000, "ASSEGNO N. 4410000014 AFFITTO")};
+    statement.rows[0].cheque = "0001000";
+    statement.rows[2].cheque = "1002";
+    // Cheque 1000 typed by hand months before the bank cashed it; another cheque of 75,00 the
+    // day before.
+    const AccountMovements account = {movement(day(2026, 1, 2), -10000, {}, "1000"),
+                                      movement(day(2026, 3, 19), -7500, {}, "1001")};
+    const ImportPlan plan(statement, categories(), rules, {}, account);
+    const struct {
+        RowStatus status;
+        const char* cheque;
+        const char* category;
+    } expected[] = {
+        {RowStatus::ProbableDuplicate, "0001000", "Assegno emesso"},
+        {RowStatus::New, "0012345", "Assegno emesso"},
+        {RowStatus::New, "1002", "Assegno emesso"},
+        {RowStatus::New, "55555", "Altre entrate"},
+        {RowStatus::New, "4410000014", "Utenze"},
+    };
+    ASSERT_EQ(plan.rows().size(), std::size(expected));
+    for (std::size_t i = 0; i < std::size(expected); ++i) {
+        EXPECT_EQ(plan.rows()[i].status, expected[i].status) << i;
+        EXPECT_EQ(plan.rows()[i].cheque, expected[i].cheque) << i;
+        EXPECT_EQ(plan.rows()[i].category, expected[i].category) << i;
     }
-    EXPECT_EQ(reasons, (std::vector<std::string>{"non contabilizzato", "saldo",
-                                                 "importo non leggibile: \"x\"",
-                                                 "importo oltre i limiti del conto"}));
+    EXPECT_EQ(plan.rows()[0].reason, "assegno n. 1000 già registrato il 02/01/2026");
+}
+
+TEST(ImportPlan, TheStatementsCurrencyIsEuroUnlessTheFileNamesAnother) {
+    Statement statement = twoIdenticalPayments();
+    EXPECT_EQ(ImportPlan(statement, categories(), {}, {}, {}).currency(), "EUR");
+    EXPECT_TRUE(ImportPlan(statement, categories(), {}, {}, {}).inEuro());
+    statement.currency = "usd";
+    const ImportPlan dollars(statement, categories(), {}, {}, {});
+    EXPECT_EQ(dollars.currency(), "USD");
+    EXPECT_FALSE(dollars.inEuro());
+}
+
+TEST(ImportPlan, EveryRowNotImportedSaysWhyAndTheUnreadOnesMakeItPartial) {
+    const struct {
+        RowKind kind;
+        const char* problem;
+        const char* currency;
+        const char* reason;
+        bool unread;
+    } cases[] = {
+        {RowKind::Pending, "", "", "non contabilizzato", false},
+        {RowKind::Balance, "", "", "saldo", false},
+        {RowKind::Total, "", "", "totale", false},
+        {RowKind::ZeroAmount, "", "", "importo zero", false},
+        {RowKind::OtherCurrency, "", "USD", "in altra valuta (USD)", true},
+        {RowKind::Unreadable, "importo non leggibile: \"x\"", "", "importo non leggibile: \"x\"",
+         true},
+        {RowKind::Unreadable, "data contabile non leggibile: \"31/02/26\"", "",
+         "data contabile non leggibile: \"31/02/26\"", true},
+    };
+    Statement statement;
+    for (const auto& c : cases) {
+        StatementRow& row = statement.rows.emplace_back();
+        row.kind = c.kind;
+        row.problem = c.problem;
+        row.currency = c.currency;
+    }
+    statement.rows.push_back(booked(day(2026, 1, 10), 1000000000, "TROPPO"));
+    statement.rows.push_back(booked(day(2026, 1, 10), 1000, "UNA"));
+    statement.rows.back().reference = "R1";
+    statement.rows.push_back(statement.rows.back());
+    ImportPlan plan(statement, categories(), {}, {}, {});
+    ASSERT_EQ(plan.rows().size(), std::size(cases) + 3);
+    for (std::size_t i = 0; i < std::size(cases); ++i) {
+        EXPECT_EQ(plan.rows()[i].status, RowStatus::Discarded) << i;
+        EXPECT_EQ(plan.rows()[i].reason, cases[i].reason) << i;
+        EXPECT_EQ(plan.rows()[i].unread, cases[i].unread) << i;
+    }
+    // A figure the account cannot hold is a movement lost; an entry given twice is not.
+    const PlannedRow& tooBig = plan.rows()[std::size(cases)];
+    EXPECT_EQ(tooBig.reason, "importo oltre i limiti del conto");
+    EXPECT_TRUE(tooBig.unread);
+    EXPECT_EQ(plan.rows().back().reason, "ripetuto nel file con lo stesso riferimento");
+    EXPECT_FALSE(plan.rows().back().unread);
+    EXPECT_EQ(plan.unreadCount(), 4u);
     plan.choose(0, true);
-    EXPECT_EQ(plan.chosenCount(), 0u);
+    EXPECT_EQ(plan.chosenCount(), 1u);
 }
 
 TEST(ImportPlan, CategoryFromRulesElseTheOtherCategoryOfTheSign) {

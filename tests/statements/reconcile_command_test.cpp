@@ -4,6 +4,8 @@
 
 #include <fstream>
 
+#include "accounts/account_settings_io.h"
+#include "accounts/account_values.h"
 #include "movements/account_fixture.h"
 #include "statements/reconciled_state.h"
 
@@ -103,6 +105,30 @@ TEST_F(ReconcileCommand, AFileOfNoKnownLayoutAsksForItsColumnsAsTheImportDoes) {
     EXPECT_EQ(noImport_.mapped, 1);
     EXPECT_TRUE(review.shown.empty());
     EXPECT_TRUE(port_.messages().empty());
+}
+
+TEST_F(ReconcileCommand, AStatementOfAnotherAccountIsCheckedOnlyWhenTheUserSaysSo) {
+    accounts::AccountValues values(accounts::readAccountSettings(base_));
+    values.setIban("IT60X0542811101000000123456");
+    ASSERT_TRUE(accounts::writeAccountSettings(base_, values.settings()));
+    std::ofstream(statement_) << "<?xml version=\"1.0\"?><Document><BkToCstmrStmt><Stmt><Acct><Id>"
+                                 "<IBAN>IT02L1234512345123456789012</IBAN></Id></Acct><Ntry>"
+                                 "<Amt Ccy=\"EUR\">40.00</Amt><CdtDbtInd>DBIT</CdtDbtInd>"
+                                 "<Sts>BOOK</Sts><BookgDt><Dt>2024-03-05</Dt></BookgDt>"
+                                 "<AddtlNtryInf>BONIFICO</AddtlNtryInf></Ntry></Stmt>"
+                                 "</BkToCstmrStmt></Document>";
+    const std::string question =
+        "L'estratto conto è del conto IT02L1234512345123456789012, non di questo conto "
+        "(IT60X0542811101000000123456).\r\nLo confronto comunque con questo conto?";
+    ScriptedReconcile declined({});
+    port_.answerFile(statement_).answer(false, question);
+    EXPECT_FALSE(RICONCILIA(account(), base_, declined, noImport_, progress_));
+    EXPECT_TRUE(declined.shown.empty());
+
+    ScriptedReconcile accepted({{std::nullopt, ReconcileReview::Choice::Close}});
+    port_.answerFile(statement_).answer(true, question);
+    EXPECT_FALSE(RICONCILIA(account(), base_, accepted, noImport_, progress_));
+    EXPECT_EQ(accepted.shown.size(), 1u);
 }
 
 }  // namespace

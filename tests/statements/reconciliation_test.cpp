@@ -21,6 +21,7 @@ struct Row {
     int valueDay = 0;  // 0: the bank gave none
     const char* description = "PAGAMENTO";
     const char* reference = "";
+    const char* cheque = "";  // the file's own number (OFX CHECKNUM)
 };
 
 struct Movement {
@@ -42,6 +43,7 @@ Statement statementOf(const std::vector<Row>& rows) {
         row.amount = euros(r.amount);
         row.description = r.description;
         row.reference = r.reference;
+        row.cheque = r.cheque;
         statement.rows.push_back(row);
     }
     return statement;
@@ -100,6 +102,11 @@ TEST(Reconciliation, MatchesEachRowToOneMovementAtMost) {
          {{2, "-250.00", 2, "12345678"}, {3, "-90.00", 3, "77777"}},
          {},
          {"20 -250.00 = 1 (assegno)", "banca 21 -99.00"}},
+        {"a cheque by the number the file gives, whatever its description",
+         {{25, "-100.00", 25, "CHECK", "FIT-7", "0001000"}},
+         {{2, "-100.00", 2, "1001"}, {3, "-100.00", 3, "1000"}},
+         {},
+         {"25 -100.00 = 2 (assegno)"}},
         {"two identical payments are two movements",
          {{7, "-50.00", 7, "PRELIEVO"}, {7, "-50.00", 7, "PRELIEVO"}, {7, "-50.00", 7, "PRELIEVO"}},
          {{7, "-50.00", 7}, {8, "-50.00", 8}},
@@ -131,6 +138,36 @@ TEST(Reconciliation, ValueDatesTheBankGaveThatDifferFromOurs) {
     ASSERT_EQ(differing.size(), 1u);
     EXPECT_EQ(differing[0].row.valueDate, jan(2));
     EXPECT_EQ(differing[0].movement.valueDate, jan(5));
+}
+
+TEST(Reconciliation, RowsThatAreNoMovementAreListedWithWhyAndUnreadOnesSpoilTheAgreement) {
+    Statement statement = statementOf({{3, "10.00", 3}});
+    statement.closingBalance = euros("10.00");
+    Books books = booksOf({{3, "10.00", 3}});
+    books.balanceAtLast = euros("10.00");
+    EXPECT_TRUE(Reconciliation(statement, books, ImportMemory()).agrees());
+
+    StatementRow balance;
+    balance.line = 2;
+    balance.kind = RowKind::Balance;
+    balance.text = "31/01/26;;;10,00;SALDO FINALE";
+    statement.rows.push_back(balance);
+    const Reconciliation withBalance(statement, books, ImportMemory());
+    ASSERT_EQ(withBalance.discarded().size(), 1u);
+    EXPECT_EQ(withBalance.discarded()[0].reason, "saldo");
+    EXPECT_EQ(withBalance.discarded()[0].row.line, 2);
+    EXPECT_TRUE(withBalance.agrees());
+
+    StatementRow unreadable;
+    unreadable.line = 3;
+    unreadable.kind = RowKind::Unreadable;
+    unreadable.problem = "data contabile non leggibile: \"31/02/26\"";
+    statement.rows.push_back(unreadable);
+    const Reconciliation withUnreadable(statement, books, ImportMemory());
+    ASSERT_EQ(withUnreadable.discarded().size(), 2u);
+    EXPECT_EQ(withUnreadable.discarded()[1].reason, unreadable.problem);
+    EXPECT_EQ(withUnreadable.unreadCount(), 1u);
+    EXPECT_FALSE(withUnreadable.agrees());
 }
 
 TEST(Reconciliation, BalancesAndTheirDifference) {

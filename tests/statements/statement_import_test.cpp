@@ -7,6 +7,8 @@
 #include <sstream>
 
 #include "accounts/account_files.h"
+#include "accounts/account_settings_io.h"
+#include "accounts/account_values.h"
 #include "accounts/base_path.h"
 #include "movements/account_fixture.h"
 #include "statements/statement_file.h"
@@ -74,7 +76,8 @@ TEST_F(StatementImport, WritesTheNewRowsOnceAndRemembersThem) {
                   "07/01/2026 -50.00 07/01/2026 Altre uscite [] PRELIEVO BANCOMAT"}));
     const auto settings = support::readIniFile(accounts::settingsFile(base_));
     EXPECT_EQ(settings->get("Vars", "CFG_0001"), varsBefore);
-    EXPECT_EQ(settings->entries(kImportSection).size(), 5u);
+    // The five rows and the currency of the statement.
+    EXPECT_EQ(settings->entries(kImportSection).size(), 6u);
 
     // The same file again: nothing new, nothing taken for a movement typed by hand.
     auto again = planImport(account(), base_, statement);
@@ -125,6 +128,87 @@ TEST_F(StatementImport, AKillAtAnyWriteOfAnImportNeitherLosesNorDoublesARow) {
     EXPECT_GE(points, 3);
     // Some kill came after the commit and before the memory was confirmed.
     EXPECT_GE(committedUnconfirmed, 1);
+}
+
+// A statement of `currency` with one payment.
+Statement oneRowIn(const char* currency) {
+    Statement statement;
+    statement.layout = "OFX";
+    statement.currency = currency;
+    StatementRow& row = statement.rows.emplace_back();
+    row.booking = *Date::fromYmd(2026, 2, 3);
+    row.amount = Amount::fromCents(-1000);
+    row.description = "PAGAMENTO";
+    return statement;
+}
+
+TEST_F(StatementImport, TheAccountKeepsTheCurrencyItImportedAndRefusesAnother) {
+    // Before any import, a statement in any currency may be the first.
+    ASSERT_TRUE(planImport(account(), base_, oneRowIn("USD")));
+    auto plan = planImport(account(), base_, readStatementFile(fixture("intesa.csv")));
+    ASSERT_TRUE(plan);
+    ASSERT_TRUE(writeImport(account(), base_, *plan));
+    EXPECT_EQ(support::readIniFile(accounts::settingsFile(base_))->get(kImportSection, "Valuta"),
+              "EUR");
+    EXPECT_TRUE(planImport(account(), base_, oneRowIn("EUR")));
+    EXPECT_TRUE(port_.messages().empty());
+    EXPECT_FALSE(planImport(account(), base_, oneRowIn("USD")));
+    ASSERT_EQ(port_.messages().size(), 1u);
+    EXPECT_EQ(port_.messages().back(),
+              "L'estratto conto è in USD, ma il conto ha importato estratti in EUR.");
+    // The rows imported are still known as rows, not confused with the currency's line.
+    auto again = planImport(account(), base_, readStatementFile(fixture("intesa.csv")));
+    ASSERT_TRUE(again);
+    EXPECT_EQ(again->chosenCount(), 0u);
+}
+
+TEST_F(StatementImport, AStatementOfAnotherAccountIsToldApart) {
+    accounts::AccountValues values(accounts::readAccountSettings(base_));
+    values.setIban("IT60X0542811101000000123456");
+    ASSERT_TRUE(accounts::writeAccountSettings(base_, values.settings()));
+    const struct {
+        const char* named;
+        const char* warning;
+    } cases[] = {
+        {"", ""},
+        {"it60 x054 2811 1010 0000 0123 456", ""},
+        {"000000123456", ""},  // an OFX ACCTID: the account number the IBAN ends with
+        {"IT02L1234512345123456789012",
+         "L'estratto conto è del conto IT02L1234512345123456789012, non di questo conto "
+         "(IT60X0542811101000000123456)."},
+        {"987654",
+         "L'estratto conto è del conto 987654, non di questo conto "
+         "(IT60X0542811101000000123456)."},
+    };
+    for (const auto& c : cases) {
+        Statement statement = oneRowIn("");
+        statement.iban = c.named;
+        const auto plan = planImport(account(), base_, statement);
+        ASSERT_TRUE(plan) << c.named;
+        EXPECT_EQ(plan->otherAccountWarning(), c.warning) << c.named;
+    }
+}
+
+TEST_F(StatementImport, AChequeWrittenMonthsBeforeTheBankCashedItIsFoundByItsNumber) {
+    const auto typed = [&](Date date, long long cents, const char* cheque) {
+        account().appendBlank();
+        account().setDate("DATA", date);
+        account().setDate("VALUTA", date);
+        account().setAmount("IMPORTO", Amount::fromCents(cents));
+        account().setText("ASSEGNO", cheque);
+        account().commit();
+    };
+    typed(*Date::fromYmd(2025, 11, 3), -10000, "1000");
+    typed(*Date::fromYmd(2025, 11, 4), -10000, "");  // no cheque: too far for the amount alone
+    account().unlock();
+    Statement statement = oneRowIn("");
+    statement.rows[0].amount = Amount::fromCents(-10000);
+    statement.rows[0].description = "CHECK";
+    statement.rows[0].cheque = "1000";
+    const auto plan = planImport(account(), base_, statement);
+    ASSERT_TRUE(plan);
+    EXPECT_EQ(plan->rows()[0].status, RowStatus::ProbableDuplicate);
+    EXPECT_EQ(plan->rows()[0].reason, "assegno n. 1000 già registrato il 03/11/2025");
 }
 
 TEST_F(StatementImport, RulesOfTheAccountChooseTheCategory) {
