@@ -6,6 +6,7 @@
 #include "app/account_window.h"
 #include "app/chart_dialog.h"
 #include "app/main_window.h"
+#include "app/statement_folder_port.h"
 #include "movements/category_table.h"
 #include "movements/cheque_books.h"
 #include "movements/cheque_register_form.h"
@@ -18,6 +19,7 @@
 #include "statements/import_progress_dialog.h"
 #include "statements/reconcile_dialog.h"
 #include "statements/rules_dialog.h"
+#include "support/program.h"
 #include "support/storage/error_rule.h"
 #include "support/storage/errors.h"
 
@@ -89,6 +91,7 @@ Shell::Shell(MainWindow& window) : window_(window) {
     connect(&window, &MainWindow::importRequested, this, [this](AccountWindow* account) {
         statements::DialogReview review(account->basePath(), &window_);
         statements::ImportProgressDialog progress(&window_);
+        const StatementFolderPort folders(support::userFile());
         run([&] { statements::IMPORTA(account->table(), account->basePath(), review, progress); });
         account->refreshList();
         account->refreshBar();
@@ -103,6 +106,7 @@ Shell::Shell(MainWindow& window) : window_(window) {
         });
         statements::DialogReview importReview(account->basePath(), &window_);
         statements::ImportProgressDialog progress(&window_, "Riconcilia con estratto conto");
+        const StatementFolderPort folders(support::userFile());
         run([&] {
             statements::RICONCILIA(account->table(), account->basePath(), review, importReview,
                                    progress);

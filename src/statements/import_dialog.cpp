@@ -3,19 +3,23 @@
 #include <QComboBox>
 #include <QHBoxLayout>
 #include <QHeaderView>
-#include <QInputDialog>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QPushButton>
 #include <QSignalBlocker>
+#include <QStyle>
 #include <QStyledItemDelegate>
 #include <QTableWidget>
 #include <QVBoxLayout>
 #include <algorithm>
 
+#include "statements/category_side.h"
 #include "statements/column_mapping_dialog.h"
+#include "statements/mappings_dialog.h"
+#include "statements/rule_dialog.h"
 #include "statements/statement_import.h"
+#include "support/message_service.h"
 #include "support/number_format.h"
-#include "support/text.h"
 
 namespace zup::statements {
 
@@ -73,6 +77,25 @@ QTableWidgetItem* fixedItem(const QString& text) {
     return item;
 }
 
+// The amount of a row: a discarded one shows what the file says, in its currency, unless the
+// figure could not be read or the row gives none (a balance read as such keeps it apart).
+QString shownAmount(const PlannedRow& row) {
+    if (row.status != RowStatus::Discarded) return amountText(row.amount);
+    if (row.row.kind == RowKind::Unreadable) return {};
+    if (row.row.amount == support::Amount() && row.row.kind != RowKind::ZeroAmount) return {};
+    if (row.row.kind == RowKind::OtherCurrency && !row.row.currency.empty())
+        return amountText(row.row.amount) + " " + QString::fromStdString(row.row.currency);
+    return amountText(row.row.amount);
+}
+
+QString sideWarning(const PlannedRow& row) {
+    return QString("La causale \"%1\" è %2, ma la riga è %3 di %4.")
+        .arg(QString::fromStdString(row.category),
+             row.amount > support::Amount() ? "di uscita" : "di entrata",
+             row.amount > support::Amount() ? "un'entrata" : "un'uscita",
+             amountText(row.amount > support::Amount() ? row.amount : -row.amount));
+}
+
 }  // namespace
 
 ImportDialog::ImportDialog(ImportPlan& plan, support::Amount balanceBefore, RuleKeeper keepRule,
@@ -81,89 +104,133 @@ ImportDialog::ImportDialog(ImportPlan& plan, support::Amount balanceBefore, Rule
     setWindowTitle("Importa movimenti");
     auto* heading = new QLabel(
         QString("Estratto conto %1: %2 righe. Scegliere le righe da importare; la causale si "
-                "cambia con un doppio clic.")
+                "cambia con un doppio clic, F2 o Invio.")
             .arg(QString::fromStdString(plan.layout()))
             .arg(plan.rows().size()),
         this);
     heading->setWordWrap(true);
+    notice_ = new QLabel(this);
+    notice_->setWordWrap(true);
+    notice_->setStyleSheet("color: #a03000; font-weight: bold");
+    showNotice();
 
     table_ = new QTableWidget(0, kColumns, this);
     table_->setHorizontalHeaderLabels(
         {"", "Stato", "Data", "Valuta", "Importo", "Causale", "Note", "Motivo"});
     table_->verticalHeader()->setVisible(false);
+    table_->verticalHeader()->setDefaultSectionSize(fontMetrics().height() + 8);
     table_->setSelectionBehavior(QAbstractItemView::SelectRows);
     table_->setEditTriggers(QAbstractItemView::DoubleClicked | QAbstractItemView::EditKeyPressed);
-    QStringList names;
-    for (const movements::Category& category : plan.categories())
-        names << QString::fromStdString(std::string(support::trimRight(category.name)));
-    table_->setItemDelegateForColumn(kCategory, new CategoryDelegate(names, table_));
+    table_->setItemDelegateForColumn(
+        kCategory, new CategoryDelegate(categoryNames(plan.categories()), table_));
+    table_->installEventFilter(this);
     fill();
     connect(table_, &QTableWidget::itemChanged, this, &ImportDialog::changed);
 
     totals_ = new QLabel(this);
-    auto* ruleButton = new QPushButton("&Regola...", this);
-    ruleButton->setToolTip("Crea una regola del conto dalla riga scelta");
-    ruleButton->setAutoDefault(false);
-    connect(ruleButton, &QPushButton::clicked, this, &ImportDialog::makeRule);
+    auto* allButton = new QPushButton("Seleziona &tutto", this);
+    allButton->setToolTip("Sceglie le righe nuove e i probabili doppioni");
+    auto* noneButton = new QPushButton("Seleziona &nessuno", this);
+    ruleButton_ = new QPushButton("&Regola...", this);
+    ruleButton_->setToolTip("Crea una regola del conto dalla riga scelta");
+    mappingsButton_ = new QPushButton("Tra&cciati...", this);
+    mappingsButton_->setToolTip(
+        "Le colonne indicate per gli estratti conto che il programma "
+        "non conosceva");
+    mappingsButton_->hide();
     auto* importButton = new QPushButton("&Importa", this);
     auto* cancelButton = new QPushButton("&Annulla", this);
+    for (QPushButton* button : {allButton, noneButton, ruleButton_, mappingsButton_})
+        button->setAutoDefault(false);
     importButton->setDefault(true);
+    connect(allButton, &QPushButton::clicked, this, [this] { chooseAll(true); });
+    connect(noneButton, &QPushButton::clicked, this, [this] { chooseAll(false); });
+    connect(ruleButton_, &QPushButton::clicked, this, &ImportDialog::makeRule);
+    connect(mappingsButton_, &QPushButton::clicked, this, [this] {
+        if (showMappings_) showMappings_();
+    });
     connect(importButton, &QPushButton::clicked, this, &QDialog::accept);
     connect(cancelButton, &QPushButton::clicked, this, &QDialog::reject);
 
+    auto* choices = new QHBoxLayout;
+    choices->addWidget(allButton);
+    choices->addWidget(noneButton);
+    choices->addStretch(1);
+    choices->addWidget(ruleButton_);
+    choices->addWidget(mappingsButton_);
     auto* buttons = new QHBoxLayout;
     buttons->addWidget(totals_, 1);
-    buttons->addWidget(ruleButton);
     buttons->addWidget(importButton);
     buttons->addWidget(cancelButton);
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(heading);
+    layout->addWidget(notice_);
     layout->addWidget(table_, 1);
+    layout->addLayout(choices);
     layout->addLayout(buttons);
     showTotals();
     resize(1100, 560);
 }
 
+void ImportDialog::showNotice() {
+    QStringList lines;
+    if (!plan_.inEuro())
+        lines << QString("Valuta dell'estratto: %1").arg(QString::fromStdString(plan_.currency()));
+    if (!plan_.otherAccountWarning().empty())
+        lines << QString::fromStdString(plan_.otherAccountWarning());
+    notice_->setText(lines.join("\n"));
+    notice_->setVisible(!lines.isEmpty());
+}
+
 void ImportDialog::fill() {
     const QSignalBlocker quiet(table_);
-    const auto& rows = plan_.rows();
-    table_->setRowCount(static_cast<int>(rows.size()));
-    for (std::size_t i = 0; i < rows.size(); ++i) {
-        const PlannedRow& row = rows[i];
-        const int r = static_cast<int>(i);
-        const bool discarded = row.status == RowStatus::Discarded;
-        auto* chosen = new QTableWidgetItem;
-        chosen->setFlags(discarded ? Qt::ItemFlags() : Qt::ItemIsEnabled | Qt::ItemIsUserCheckable);
-        chosen->setCheckState(row.chosen ? Qt::Checked : Qt::Unchecked);
-        table_->setItem(r, kChosen, chosen);
-        table_->setItem(r, kStatus, fixedItem(statusText(row.status)));
-        table_->setItem(r, kDate, fixedItem(dateText(discarded ? row.row.booking : row.date)));
-        table_->setItem(r, kValueDate, fixedItem(dateText(row.valueDate)));
-        auto* amount = fixedItem(
-            discarded && row.row.kind != RowKind::Booked ? QString() : amountText(row.amount));
-        amount->setTextAlignment(Qt::AlignRight | Qt::AlignVCenter);
-        table_->setItem(r, kAmount, amount);
-        auto* category = new QTableWidgetItem(QString::fromStdString(row.category));
-        category->setFlags(discarded ? Qt::ItemFlags(Qt::ItemIsEnabled)
-                                     : Qt::ItemIsEnabled | Qt::ItemIsEditable);
-        table_->setItem(r, kCategory, category);
-        table_->setItem(
-            r, kNote,
-            fixedItem(QString::fromStdString(discarded ? row.row.description : row.note)));
-        table_->setItem(r, kReason, fixedItem(QString::fromStdString(row.reason)));
-        for (int c = 0; c < kColumns; ++c)
-            table_->item(r, c)->setForeground(statusColour(row.status));
-    }
+    table_->setRowCount(static_cast<int>(plan_.rows().size()));
+    for (int r = 0; r < table_->rowCount(); ++r)
+        fillRow(r);
     table_->resizeColumnsToContents();
     // Room for the longest category its list offers, not only for those shown.
     int widest = table_->columnWidth(kCategory);
-    for (const movements::Category& category : plan_.categories())
-        widest = std::max(widest, table_->fontMetrics().horizontalAdvance(QString::fromStdString(
-                                      std::string(support::trimRight(category.name)))) +
-                                      32);
+    for (const QString& name : categoryNames(plan_.categories()))
+        widest = std::max(widest, table_->fontMetrics().horizontalAdvance(name) + 48);
     table_->setColumnWidth(kCategory, widest);
+    table_->setColumnWidth(kNote, std::min(table_->columnWidth(kNote), 420));
     table_->setWordWrap(false);
     table_->horizontalHeader()->setStretchLastSection(true);
+}
+
+void ImportDialog::fillRow(int r) {
+    const PlannedRow& row = plan_.rows()[static_cast<std::size_t>(r)];
+    const bool discarded = row.status == RowStatus::Discarded;
+    auto* chosen = new QTableWidgetItem;
+    chosen->setFlags(discarded ? Qt::ItemFlags() : Qt::ItemIsEnabled | Qt::ItemIsUserCheckable);
+    chosen->setCheckState(row.chosen ? Qt::Checked : Qt::Unchecked);
+    table_->setItem(r, kChosen, chosen);
+    table_->setItem(r, kStatus, fixedItem(statusText(row.status)));
+    table_->setItem(r, kDate, fixedItem(dateText(discarded ? row.row.booking : row.date)));
+    table_->setItem(r, kValueDate, fixedItem(dateText(row.valueDate)));
+    auto* amount = fixedItem(shownAmount(row));
+    amount->setTextAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    table_->setItem(r, kAmount, amount);
+    auto* category = new QTableWidgetItem(QString::fromStdString(row.category));
+    category->setFlags(discarded ? Qt::ItemFlags(Qt::ItemIsEnabled)
+                                 : Qt::ItemIsEnabled | Qt::ItemIsSelectable | Qt::ItemIsEditable);
+    table_->setItem(r, kCategory, category);
+    table_->setItem(r, kNote,
+                    fixedItem(QString::fromStdString(discarded ? shownText(row.row) : row.note)));
+    const std::string reason = discarded && row.reason.empty() ? "illeggibile" : row.reason;
+    table_->setItem(r, kReason, fixedItem(QString::fromStdString(reason)));
+    for (int c = 0; c < kColumns; ++c)
+        table_->item(r, c)->setForeground(statusColour(row.status));
+    if (!discarded) markSide(r);
+}
+
+// A category of the other side than the row's money is marked in its cell.
+void ImportDialog::markSide(int r) {
+    const PlannedRow& row = plan_.rows()[static_cast<std::size_t>(r)];
+    QTableWidgetItem* cell = table_->item(r, kCategory);
+    const bool against = againstCategorySide(plan_.categories(), row.category, row.amount);
+    cell->setIcon(against ? style()->standardIcon(QStyle::SP_MessageBoxWarning) : QIcon());
+    cell->setToolTip(against ? sideWarning(row) : QString());
 }
 
 CategoryRule ImportDialog::ruleFrom(int row, const QString& text) const {
@@ -181,22 +248,34 @@ void ImportDialog::makeRule() {
     if (row < 0 || plan_.rows()[static_cast<std::size_t>(row)].status == RowStatus::Discarded)
         return;
     const PlannedRow& planned = plan_.rows()[static_cast<std::size_t>(row)];
-    bool accepted = false;
-    const QString text = QInputDialog::getText(
-        this, "Nuova regola",
-        QString("Le righe %1 la cui descrizione contiene il testo seguente\navranno la causale "
-                "\"%2\":")
-            .arg(planned.amount > support::Amount() ? "in entrata" : "in uscita",
-                 QString::fromStdString(planned.category)),
-        QLineEdit::Normal, QString::fromStdString(planned.row.description), &accepted);
-    if (!accepted || text.simplified().isEmpty()) return;
-    addRule(ruleFrom(row, text));
+    RuleDialog form(ruleFrom(row, QString::fromStdString(planned.row.description)),
+                    categoryNames(plan_.categories()), this);
+    if (form.exec() == QDialog::Accepted) addRule(form.rule());
 }
 
 void ImportDialog::addRule(const CategoryRule& rule) {
     if (!keepRule_(rule)) return;
     plan_.applyRule(rule);
+    modified_ = true;
     showCategories();
+}
+
+void ImportDialog::chooseAll(bool chosen) {
+    const QSignalBlocker quiet(table_);
+    for (std::size_t i = 0; i < plan_.rows().size(); ++i) {
+        const RowStatus status = plan_.rows()[i].status;
+        if (status == RowStatus::Discarded) continue;
+        plan_.choose(i, chosen && status != RowStatus::AlreadyImported);
+        table_->item(static_cast<int>(i), kChosen)
+            ->setCheckState(plan_.rows()[i].chosen ? Qt::Checked : Qt::Unchecked);
+    }
+    modified_ = true;
+    showTotals();
+}
+
+void ImportDialog::offerMappings(std::function<void()> show) {
+    showMappings_ = std::move(show);
+    mappingsButton_->setVisible(static_cast<bool>(showMappings_));
 }
 
 void ImportDialog::showCategories() {
@@ -207,17 +286,28 @@ void ImportDialog::showCategories() {
         const int r = static_cast<int>(i);
         table_->item(r, kCategory)->setText(QString::fromStdString(planned.category));
         table_->item(r, kValueDate)->setText(dateText(planned.valueDate));
+        markSide(r);
     }
 }
 
 void ImportDialog::changed(QTableWidgetItem* item) {
     const auto row = static_cast<std::size_t>(item->row());
+    modified_ = true;
     if (item->column() == kChosen) {
         plan_.choose(row, item->checkState() == Qt::Checked);
     } else if (item->column() == kCategory) {
         plan_.setCategory(row, item->text().toStdString());
         const QSignalBlocker quiet(table_);
         table_->item(item->row(), kValueDate)->setText(dateText(plan_.rows()[row].valueDate));
+        markSide(item->row());
+        const PlannedRow& planned = plan_.rows()[row];
+        if (!sideSaid_ &&
+            againstCategorySide(plan_.categories(), planned.category, planned.amount)) {
+            sideSaid_ = true;
+            support::POPMSG(sideWarning(planned).toStdString() +
+                                ";La riga resta con il suo importo: controllare la causale.",
+                            support::MessageKind::Info);
+        }
     }
     showTotals();
 }
@@ -231,10 +321,32 @@ void ImportDialog::showTotals() {
                               amountText(balanceBefore_ + plan_.balanceChange())));
 }
 
+// F2 and Enter in the table change the category of the row under the cursor, whichever cell of
+// it is current; Enter never reaches the "Importa" button from there.
+bool ImportDialog::eventFilter(QObject* watched, QEvent* event) {
+    if (watched != table_ || event->type() != QEvent::KeyPress)
+        return QDialog::eventFilter(watched, event);
+    const int key = static_cast<QKeyEvent*>(event)->key();
+    if (key != Qt::Key_F2 && key != Qt::Key_Return && key != Qt::Key_Enter)
+        return QDialog::eventFilter(watched, event);
+    const int row = table_->currentRow();
+    if (row >= 0 && (table_->item(row, kCategory)->flags() & Qt::ItemIsEditable)) {
+        table_->setCurrentCell(row, kCategory);
+        table_->editItem(table_->item(row, kCategory));
+    }
+    return true;
+}
+
+void ImportDialog::reject() {
+    if (modified_ && !support::POPMSG("Annullo le modifiche?", support::MessageKind::YesNo)) return;
+    QDialog::reject();
+}
+
 bool DialogReview::confirm(ImportPlan& plan, support::Amount balanceBefore) {
     ImportDialog dialog(
         plan, balanceBefore,
         [this](const CategoryRule& rule) { return addAccountRule(basePath_, rule); }, parent_);
+    dialog.offerMappings([this, &dialog] { TRACCIATI(basePath_, &dialog); });
     return dialog.exec() == QDialog::Accepted;
 }
 
