@@ -104,7 +104,13 @@ std::optional<std::vector<CategoryRule>> rulesAfter(const RuleArguments& argumen
 }
 
 bool runRule(const RuleArguments& arguments) {
-    if (arguments.rule && !knownCategory(arguments.rule->category)) return false;
+    if (arguments.rule) {
+        if (const auto problem = statements::ruleProblem(*arguments.rule)) {
+            support::POPMSG(*problem, support::MessageKind::Info);
+            return false;
+        }
+        if (!knownCategory(arguments.rule->category)) return false;
+    }
     const auto account = openAccountFile(arguments.file, arguments.password);
     if (!account) return false;
     const auto rules = rulesAfter(arguments, account->basePath());

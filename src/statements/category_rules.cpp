@@ -1,6 +1,7 @@
 #include "statements/category_rules.h"
 
 #include <algorithm>
+#include <charconv>
 #include <cstdio>
 #include <unordered_set>
 
@@ -84,12 +85,18 @@ bool CategoryRule::applies(std::string_view description, support::Amount amount)
 }
 
 std::vector<CategoryRule> rulesFrom(const support::IniDocument& settings) {
-    std::vector<std::pair<std::string, CategoryRule>> numbered;
+    std::vector<std::pair<unsigned long, CategoryRule>> numbered;
     for (const auto& [key, value] : settings.entries(kRuleSection)) {
         if (!support::startsWithIgnoringCase(key, kKeyPrefix)) continue;
-        if (const auto rule = ruleFrom(value)) numbered.emplace_back(key, *rule);
+        unsigned long number = 0;
+        const std::string_view digits = std::string_view(key).substr(kKeyPrefix.size());
+        const auto [end, error] =
+            std::from_chars(digits.data(), digits.data() + digits.size(), number);
+        if (error != std::errc() || end != digits.data() + digits.size()) continue;
+        if (const auto rule = ruleFrom(value)) numbered.emplace_back(number, *rule);
     }
-    // Keys carry the order with their zero-padded numbers, whatever the order of the lines.
+    // Keys carry the order with their numbers, whatever the order of the lines: by number, so
+    // that rule 1000 comes after rule 999 as it does not as text.
     std::stable_sort(numbered.begin(), numbered.end(),
                      [](const auto& a, const auto& b) { return a.first < b.first; });
     std::vector<CategoryRule> rules;
@@ -115,6 +122,20 @@ void setRules(support::IniDocument& settings, const std::vector<CategoryRule>& r
     for (std::size_t i = 0; i < rules.size(); ++i)
         entries.emplace_back(ruleKey(static_cast<int>(i) + 1), ruleValue(rules[i]));
     settings.addNew(kRuleSection, entries);
+}
+
+std::optional<std::string> ruleProblem(const CategoryRule& rule) {
+    const auto control = [](std::string_view text) {
+        return std::any_of(text.begin(), text.end(), [](char c) {
+            return static_cast<unsigned char>(c) < 0x20 || c == '\x7F';
+        });
+    };
+    if (control(rule.text) || control(rule.category))
+        return "Il testo e la causale di una regola non possono contenere caratteri di controllo "
+               "(a capo, tabulazioni...).";
+    if (rule.category.find(';') != std::string::npos)
+        return "Una regola non può dare una causale il cui nome contiene \";\".";
+    return std::nullopt;
 }
 
 std::string ruleText(const CategoryRule& rule) {

@@ -24,13 +24,19 @@ struct CategoryRule {
 };
 
 // The account's rules in order, from section "Regole" of its settings file (keys "REGOLA001"
-// on, each "<sign><match>;<category>;<text>" in the file's single-byte code page: sign "+", "-"
-// or "*", match "C" for contains or "U" for equals). Lines that cannot be read are left out.
+// on, in the order of their numbers, each "<sign><match>;<category>;<text>" in the file's
+// single-byte code page: sign "+", "-" or "*", match "C" for contains or "U" for equals). Lines
+// that cannot be read are left out.
 std::vector<CategoryRule> rulesFrom(const support::IniDocument& settings);
 // Adds a rule after the others.
 void addRule(support::IniDocument& settings, const CategoryRule& rule);
 // Puts these rules in place of the account's, in this order.
 void setRules(support::IniDocument& settings, const std::vector<CategoryRule>& rules);
+
+// Why a rule cannot be kept in the settings file, in the user's words: a control character
+// would start lines of its own there (a section, a key), a ";" in the category would move the
+// rule's fields. Nothing when it can.
+std::optional<std::string> ruleProblem(const CategoryRule& rule);
 
 // A rule in the user's words: "uscite, descrizione contiene "affitto": Bonifico in uscita".
 std::string ruleText(const CategoryRule& rule);
