@@ -106,7 +106,8 @@ std::optional<AccountStatement> mappedStatement(const CellGrid& grid,
     if (!roles) {
         support::POPMSG("Colonne non valide: " + *arguments.columns +
                             ".;Per ogni colonna una di: data, valuta, descrizione, importo, "
-                            "importo-inverso, entrate, uscite, - (da ignorare).",
+                            "importo-inverso, entrate, uscite, stato, commissione, - (da "
+                            "ignorare).",
                         support::MessageKind::Info);
         return std::nullopt;
     }

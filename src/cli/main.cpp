@@ -166,9 +166,11 @@ const Command kCommands[] = {
      "file di cui il programma non conosce le "
      "colonne, --colonne dice che cosa contiene ognuna, da sinistra, separate da virgole: data "
      "(contabile), valuta, descrizione, importo (con segno, negativo per le uscite), "
-     "importo-inverso (positivo per le uscite), entrate, uscite, - (da ignorare); per esempio "
-     "--colonne data,-,descrizione,importo. Le righe dei movimenti sono quelle sotto la riga "
-     "dei titoli delle colonne; quando l'importazione è scritta il conto ricorda le colonne e le "
+     "importo-inverso (positivo per le uscite), entrate, uscite, stato (le righe ancora in "
+     "attesa non vengono importate), commissione (tolta dall'importo), - (da ignorare); per "
+     "esempio --colonne data,-,descrizione,importo. Le righe dei movimenti sono quelle sotto la "
+     "riga dei titoli delle colonne, o tutte se la prima contiene già una data e un importo; "
+     "quando l'importazione è scritta il conto ricorda le colonne e le "
      "usa da sé per i file successivi con gli stessi titoli.",
      zup::cli::importCommand},
     {"regola",
