@@ -5,6 +5,7 @@ set -euo pipefail
 
 packages=(
   cmake ninja-build g++ clang-format
+  clang-16 libclang-rt-16-dev
   qt6-base-dev qt6-svg-dev qt6-translations-l10n libgl-dev
   libx11-dev fonts-liberation2 xdg-utils
   libgtest-dev libbenchmark-dev
