@@ -52,6 +52,9 @@ RuleDialog::RuleDialog(const CategoryRule& rule, const QStringList& categories, 
     layout->addWidget(heading);
     layout->addLayout(form);
     layout->addWidget(buttons);
+    // The text is what is typed first; the lists around it mostly stay as they come.
+    text_->setFocus();
+    text_->selectAll();
     updateAccept();
 }
 

@@ -102,6 +102,7 @@ TEST(RulesDialog, ANewRuleAndAnEditedOneGoThroughTheRulesForm) {
     inRuleForm(
         [](RuleDialog& form) {
             EXPECT_FALSE(form.acceptButton()->isEnabled());  // no text yet
+            EXPECT_EQ(form.focusWidget(), form.text());
             form.match()->setCurrentText("è uguale a");
             form.text()->setText("  canone ");
             form.sign()->setCurrentText("in entrata e in uscita");
