@@ -164,7 +164,7 @@ StatementRow rowOf(const Transaction& transaction, int number,
     row.booking = *ofxDate(posted);
     row.amount = *ofxAmount(figure);
     if (const auto available = ofxDate(transaction.field("DTAVAIL"))) row.valueDate = *available;
-    const std::string& ours = statementCurrency.empty() ? "EUR" : statementCurrency;
+    const std::string ours = statementCurrency.empty() ? "EUR" : statementCurrency;
     if (row.amount.isZero())
         row.kind = RowKind::ZeroAmount;
     else if (!row.currency.empty() && row.currency != ours)
