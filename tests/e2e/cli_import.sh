@@ -111,7 +111,7 @@ expect 1 "Il tracciato del file non è noto:
 indicare che cosa contiene ogni colonna con --colonne, per esempio --colonne data,valuta,descrizione,importo (zup-cli importa --help)." "" -- \
   importa conti/CONTO.DBF "$fixtures/carta_ignota.csv"
 expect 1 "Colonne non valide: descrizione,data,saldo.
-Per ogni colonna una di: data, valuta, descrizione, importo, importo-inverso, entrate, uscite, - (da ignorare)." "" -- \
+Per ogni colonna una di: data, valuta, descrizione, importo, importo-inverso, entrate, uscite, stato, commissione, - (da ignorare)." "" -- \
   importa conti/CONTO.DBF "$fixtures/carta_ignota.csv" --colonne descrizione,data,saldo
 expect 1 "Indicare almeno una colonna con la descrizione." "" -- \
   importa conti/CONTO.DBF "$fixtures/carta_ignota.csv" --colonne -,data,valuta,importo
