@@ -91,13 +91,14 @@ class CompoundFile {
         readDirectory(sectors_.read(u32(file, 0x30), std::nullopt));
     }
 
-    std::optional<std::string> stream(const std::vector<std::string_view>& names) {
+    std::optional<std::string> stream(const std::vector<std::string_view>& names,
+                                      std::uint64_t largest) {
         const std::vector<std::uint32_t> top = topEntries();
         for (const std::string_view name : names) {
             for (const std::uint32_t index : top)
-                if (named(entries_[index], name)) return contents(entries_[index]);
+                if (named(entries_[index], name)) return contents(entries_[index], largest);
             for (const Entry& entry : entries_)
-                if (named(entry, name)) return contents(entry);
+                if (named(entry, name)) return contents(entry, largest);
         }
         return std::nullopt;
     }
@@ -184,7 +185,9 @@ class CompoundFile {
         return true;
     }
 
-    std::string contents(const Entry& entry) {
+    std::string contents(const Entry& entry, std::uint64_t largest) {
+        if (entry.size > std::uint64_t{sectors_.count} * sectors_.size) throw DamagedCompoundFile();
+        if (entry.size > largest) throw StreamTooLarge();
         // Some writers put a small stream in the big sectors when the file has no mini stream.
         if (entry.size >= kMiniStreamCutoff || entries_[0].size == 0)
             return sectors_.read(entry.start, entry.size);
@@ -221,9 +224,10 @@ bool isCompoundFile(std::string_view bytes) {
 }
 
 std::optional<std::string> compoundFileStream(std::string_view file,
-                                              const std::vector<std::string_view>& names) {
+                                              const std::vector<std::string_view>& names,
+                                              std::uint64_t largest) {
     CompoundFile compound(file);
-    return compound.stream(names);
+    return compound.stream(names, largest);
 }
 
 }  // namespace zup::statements

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <optional>
 #include <stdexcept>
 #include <string>
@@ -21,8 +22,11 @@ bool isCompoundFile(std::string_view bytes);
 // compared regardless of case) found among the streams at the top of the file, else anywhere in
 // its directory; nullopt when it holds none of them. Every sector number, chain and size is
 // checked against the file before use, so a stream is never larger than the file; throws
-// DamagedCompoundFile when they do not hold together.
+// DamagedCompoundFile when they do not hold together, and StreamTooLarge, before copying
+// anything, when the stream found is larger than `largest` bytes.
+struct StreamTooLarge {};
 std::optional<std::string> compoundFileStream(std::string_view file,
-                                              const std::vector<std::string_view>& names);
+                                              const std::vector<std::string_view>& names,
+                                              std::uint64_t largest);
 
 }  // namespace zup::statements

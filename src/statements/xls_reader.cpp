@@ -28,6 +28,9 @@ const char* kTooOld =
     "La cartella di lavoro XLS è di una versione di Excel anteriore alla 5.0, che non si legge: "
     "salvarla come XLSX o CSV e importare quella.";
 
+// A workbook stream larger than the text a statement may hold is no statement: refused before
+// it is copied out of the file.
+constexpr std::uint64_t kLargestStream = kMostTextBytes;
 // Sheets, in the globals or in the stream; a statement has a few.
 constexpr std::size_t kMostSheets = 10000;
 // Cells name their style in two bytes.
@@ -361,11 +364,15 @@ std::string workbookStream(std::string_view bytes) {
         damaged();
     }
     try {
-        if (std::optional<std::string> stream = compoundFileStream(bytes, {"Workbook", "Book"}))
+        if (std::optional<std::string> stream =
+                compoundFileStream(bytes, {"Workbook", "Book"}, kLargestStream))
             return std::move(*stream);
         // A workbook saved with a password as XLSX is a compound file of its own kind.
-        if (compoundFileStream(bytes, {"EncryptionInfo"})) throw StatementError(kEncrypted);
+        if (compoundFileStream(bytes, {"EncryptionInfo"}, kLargestStream))
+            throw StatementError(kEncrypted);
     } catch (const DamagedCompoundFile&) {
+    } catch (const StreamTooLarge&) {
+        throw StatementError(kTooLargeMessage);
     }
     damaged();
 }
