@@ -20,7 +20,7 @@ std::string dateTextIn(const XmlElement& entry, std::string_view element) {
 }
 
 std::optional<Date> dateIn(const XmlElement& entry, std::string_view element) {
-    return readDate(dateTextIn(entry, element), DateOrder::DayFirst);
+    return readIsoDate(dateTextIn(entry, element));
 }
 
 bool booked(const XmlElement& entry) {
@@ -82,7 +82,7 @@ std::string descriptionOf(const XmlElement& entry, bool debit) {
 // Why the date, amount or side of a booked entry cannot be read; empty when all three can.
 std::string problemOf(const std::string& booking, const std::string& figure,
                       const std::string& side) {
-    if (!readDate(booking, DateOrder::DayFirst))
+    if (!readIsoDate(booking))
         return booking.empty() ? "data contabile mancante"
                                : "data contabile non leggibile: \"" + booking + "\"";
     if (!readAmount(figure, DecimalMark::Point)) return amountProblem(figure, DecimalMark::Point);
@@ -123,7 +123,7 @@ StatementRow rowOf(const XmlElement& entry, int number, const std::string& state
         }
         return row;
     }
-    row.booking = *readDate(bookingText, DateOrder::DayFirst);
+    row.booking = *readIsoDate(bookingText);
     if (const auto value = dateIn(entry, "ValDt")) row.valueDate = *value;
     const Amount amount = *readAmount(figure, DecimalMark::Point);
     row.amount = side == "DBIT" ? -amount.abs() : amount.abs();

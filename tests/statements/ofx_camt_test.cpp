@@ -107,6 +107,15 @@ std::string camtEntry(const char* side, const char* details) {
            "</Ntry></Stmt></BkToCstmrStmt></Document>";
 }
 
+TEST(CamtStatements, ADateNotWrittenTheIsoWayIsNotGuessed) {
+    std::string camt = camtEntry("DBIT", "");
+    camt.replace(camt.find("2026-01-02"), 10, "26-01-05");
+    const Statement statement = readStatement(camt);
+    ASSERT_EQ(statement.rows.size(), 1u);
+    EXPECT_EQ(statement.rows[0].kind, RowKind::Unreadable);
+    EXPECT_EQ(statement.rows[0].problem, "data contabile non leggibile: \"26-01-05\"");
+}
+
 TEST(CamtStatements, DescriptionIsWhatTheEntrySaysFirst) {
     const char* parties =
         "<NtryDtls><TxDtls><RltdPties><Dbtr><Nm>IO</Nm></Dbtr><Cdtr><Nm>LUCE SPA</Nm></Cdtr>"
