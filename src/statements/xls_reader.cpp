@@ -8,6 +8,7 @@
 
 #include "statements/biff_records.h"
 #include "statements/compound_file.h"
+#include "statements/date_formats.h"
 #include "statements/reading_budget.h"
 #include "statements/statement_error.h"
 #include "statements/xlsx_reader.h"
@@ -104,29 +105,10 @@ double rkValue(std::uint32_t rk) {
     return rk & 0x01 ? value / 100 : value;
 }
 
-// A number format shows a date when its code has day, month or year letters outside quoted
-// text and brackets (colours, conditions, elapsed time).
-bool isDateCode(std::string_view code) {
-    bool quoted = false, bracket = false;
-    for (const char c : code) {
-        if (c == '"') quoted = !quoted;
-        if (quoted) continue;
-        if (c == '[') bracket = true;
-        if (c == ']') bracket = false;
-        if (bracket) continue;
-        if (c == 'd' || c == 'D' || c == 'y' || c == 'Y') return true;
-    }
-    return false;
-}
-
-bool isBuiltInDate(std::uint16_t id) {
-    return (id >= 14 && id <= 17) || id == 22 || (id >= 27 && id <= 36) || (id >= 50 && id <= 58);
-}
-
 bool isDateStyle(const Workbook& book, std::uint16_t xf) {
     if (xf >= book.xfFormats.size()) return false;
     const std::uint16_t format = book.xfFormats[xf];
-    return isBuiltInDate(format) || book.dateFormats[format];
+    return isBuiltInDateFormat(format) || book.dateFormats[format];
 }
 
 // A string with its length in one byte (BIFF8 adds a flag byte), as sheet names are stored.
@@ -171,7 +153,7 @@ void readGlobal(Workbook& book, const Record& record, RecordReader& records,
                 record.body.substr(std::min<std::size_t>(2, record.body.size())));
             const std::string code =
                 book.biff8 ? longString(book, reader) : reader.biff5Chars(reader.u8());
-            if (isDateCode(code)) book.dateFormats[u16(record.body, 0)] = true;
+            if (isDateFormatCode(code)) book.dateFormats[u16(record.body, 0)] = true;
             break;
         }
         case kBoundSheet:

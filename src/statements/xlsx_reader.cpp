@@ -7,6 +7,7 @@
 #include <set>
 
 #include "statements/cell_values.h"
+#include "statements/date_formats.h"
 #include "statements/reading_budget.h"
 #include "statements/statement_error.h"
 #include "statements/xml_stream.h"
@@ -102,25 +103,6 @@ std::vector<std::string> sharedStrings(const Package& archive, ReadingBudget& bu
     return std::move(strings.strings);
 }
 
-// A number format shows a date when its code has day, month or year letters outside quoted
-// text and brackets (colours, conditions, elapsed time).
-bool isDateCode(std::string_view code) {
-    bool quoted = false, bracket = false;
-    for (const char c : code) {
-        if (c == '"') quoted = !quoted;
-        if (quoted) continue;
-        if (c == '[') bracket = true;
-        if (c == ']') bracket = false;
-        if (bracket) continue;
-        if (c == 'd' || c == 'D' || c == 'y' || c == 'Y') return true;
-    }
-    return false;
-}
-
-bool isBuiltInDate(int id) {
-    return (id >= 14 && id <= 17) || id == 22 || (id >= 27 && id <= 36) || (id >= 50 && id <= 58);
-}
-
 // Which cell styles (indexes into cellXfs) show dates.
 std::set<int> dateStyles(const Package& archive) {
     std::set<int> styles;
@@ -130,14 +112,14 @@ std::set<int> dateStyles(const Package& archive) {
     std::set<int> dateFormats;
     if (const XmlElement* formats = sheet.child("numFmts"))
         for (const XmlElement& format : formats->children)
-            if (isDateCode(format.attribute("formatCode")))
+            if (isDateFormatCode(format.attribute("formatCode")))
                 dateFormats.insert(std::atoi(format.attribute("numFmtId").c_str()));
     if (const XmlElement* cellStyles = sheet.child("cellXfs")) {
         int index = 0;
         for (const XmlElement& style : cellStyles->children) {
             if (style.name != "xf") continue;
             const int format = std::atoi(style.attribute("numFmtId").c_str());
-            if (isBuiltInDate(format) || dateFormats.contains(format)) styles.insert(index);
+            if (isBuiltInDateFormat(format) || dateFormats.contains(format)) styles.insert(index);
             ++index;
         }
     }
