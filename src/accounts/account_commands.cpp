@@ -9,6 +9,7 @@
 #include "accounts/base_path.h"
 #include "accounts/password_form.h"
 #include "support/file_copy.h"
+#include "support/folder_cleanup.h"
 #include "support/forms/form.h"
 #include "support/message_service.h"
 #include "support/paths.h"
@@ -120,6 +121,8 @@ bool openAccountAttempt(AccountWindows& windows, std::optional<std::string>& fil
     if (support::NETUSED(tableFile(*base))) return refuse(kInUseElsewhere);
     support::WorkArea* table = openAccountTable(*base, windows.listsEveryMovement());
     if (!table) return false;
+    // A settings write that a crash cut short left its temporary beside the account.
+    support::cleanUpSettingsLeftovers(fs::path(*base).parent_path().string());
     windows.APRIFOGLIO(*base, *table);
     windows.AGGIORNAMRU(*base);
     return true;

@@ -72,4 +72,13 @@ void cleanUpLeftovers(const std::string& programFolder, const std::string& tempo
     }
 }
 
+void cleanUpSettingsLeftovers(const std::string& folder) {
+    for (const fs::path& entry : sortedEntries(folder)) {
+        std::error_code error;
+        if (entry.filename().string().starts_with(kIniTemporaryPrefix) &&
+            fs::is_regular_file(fs::symlink_status(entry, error)))
+            deleteFile(entry);
+    }
+}
+
 }  // namespace zup::support

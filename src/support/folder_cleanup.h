@@ -1,6 +1,7 @@
 #pragma once
 
 #include <string>
+#include <string_view>
 
 namespace zup::support {
 
@@ -16,5 +17,13 @@ bool heldByLiveRun(const std::string& path);
 // session folders of `temporaryFolder` whose names begin with chr(127). A session folder whose
 // marker is held by a live run is left alone.
 void cleanUpLeftovers(const std::string& programFolder, const std::string& temporaryFolder);
+
+// How a settings write names its temporary, beside the file, before six letters of its own.
+inline constexpr std::string_view kIniTemporaryPrefix =
+    "\x7F"
+    "INI";
+// The temporaries of settings writes that a crash cut short, in the folder of an account or a
+// user file: a write in progress holds its temporary's sharing byte, so only leftovers go.
+void cleanUpSettingsLeftovers(const std::string& folder);
 
 }  // namespace zup::support

@@ -4,11 +4,15 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <atomic>
 #include <cerrno>
-#include <cstdlib>
+#include <ctime>
 #include <iterator>
+#include <random>
 
+#include "support/folder_cleanup.h"
 #include "support/regular_file.h"
+#include "support/storage/dbf_table.h"
 #include "support/text.h"
 
 namespace zup::support {
@@ -59,6 +63,66 @@ int writeAll(int fd, const std::string& bytes) {
         done += static_cast<std::size_t>(n);
     }
     return 0;
+}
+
+// The file a rewrite replaces, looked at without following a link. 0 with its status (none for
+// a new file), or why it may not be replaced: a link would become a plain file and leave its
+// target as it was; a file the user may not write would be rewritten anyway by the rename.
+int replaceableFile(const std::string& path, std::optional<struct stat>& replaced) {
+    const int fd = openRegularFile(path, O_WRONLY | O_NOFOLLOW);
+    if (fd < 0) {
+        if (errno == ENOENT) return 0;
+        return errno == ELOOP ? EACCES : errno;
+    }
+    struct stat status {};
+    const int error = ::fstat(fd, &status) != 0 ? errno : 0;
+    ::close(fd);
+    if (!error) replaced = status;
+    return error;
+}
+
+// The old file's owner and group before its mode (a change of owner may clear bits). Only root
+// may give a file away, and only to a group the user belongs to: otherwise the user's own stay,
+// which is no error; nor is a file system that has no Unix permissions.
+int adoptOwnership(int fd, const struct stat& like) {
+    if (::fchown(fd, like.st_uid, like.st_gid) != 0) {
+        if (errno != EPERM) return errno;
+        if (::fchown(fd, static_cast<uid_t>(-1), like.st_gid) != 0 && errno != EPERM) return errno;
+    }
+    if (::fchmod(fd, like.st_mode & 07777) != 0 && errno != EPERM && errno != ENOTSUP) return errno;
+    return 0;
+}
+
+struct TemporaryFile {
+    int fd = -1;
+    int error = 0;
+    std::string name{};
+};
+
+// A new file beside the one it will replace, its sharing byte locked for as long as it is open.
+TemporaryFile createTemporary(const std::string& folder, mode_t mode) {
+    static constexpr char kLetters[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789";
+    static std::atomic<unsigned> counter{0};
+    std::minstd_rand random(static_cast<unsigned>(::getpid()) * 7919u + counter++ +
+                            static_cast<unsigned>(::time(nullptr)));
+    TemporaryFile temp;
+    for (int attempt = 0; attempt < 100; ++attempt) {
+        temp.name = folder + std::string(kIniTemporaryPrefix);
+        for (int i = 0; i < 6; ++i)
+            temp.name += kLetters[random() % (sizeof kLetters - 1)];
+        temp.fd =
+            ::open(temp.name.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, mode);
+        if (temp.fd >= 0) break;
+        if (errno != EEXIST) return {-1, errno, {}};
+    }
+    if (temp.fd < 0) return {-1, EEXIST, {}};
+    struct flock lock {};
+    lock.l_type = F_WRLCK;
+    lock.l_whence = SEEK_SET;
+    lock.l_start = static_cast<off_t>(storage::kSharingByte);
+    lock.l_len = 1;
+    ::fcntl(temp.fd, F_OFD_SETLK, &lock);
+    return temp;
 }
 
 }  // namespace
@@ -210,23 +274,22 @@ std::optional<IniDocument> readIniFile(const std::string& path) {
 }
 
 int writeIniFile(const std::string& path, const IniDocument& document) {
+    std::optional<struct stat> replaced;
+    if (const int refusal = replaceableFile(path, replaced); refusal != 0) return refusal;
     const auto slash = path.rfind('/');
-    const std::string folder = slash == std::string::npos ? "." : path.substr(0, slash + 1);
-    // The temporary name starts with chr(127) so that a crash leftover is cleaned up at start-up.
-    std::string temp = folder +
-                       "\x7F"
-                       "INIXXXXXX";
-    const int fd = ::mkstemp(temp.data());
-    if (fd < 0) return errno;
-    int error = writeAll(fd, document.serialize());
-    if (!error && ::fsync(fd) != 0) error = errno;
-    if (::close(fd) != 0 && !error) error = errno;
-    if (!error) {
-        struct stat st {};
-        ::chmod(temp.c_str(), ::stat(path.c_str(), &st) == 0 ? st.st_mode & 07777 : 0644);
-        if (::rename(temp.c_str(), path.c_str()) != 0) error = errno;
-    }
-    if (error) ::unlink(temp.c_str());
+    const std::string folder = slash == std::string::npos ? "" : path.substr(0, slash + 1);
+    // A new file is made as a table is (the umask decides who may read it); one that is
+    // replaced is made for its owner only until it has the old file's group and mode.
+    TemporaryFile temp = createTemporary(folder, replaced ? 0600 : 0666);
+    if (temp.fd < 0) return temp.error;
+    int error = writeAll(temp.fd, document.serialize());
+    if (!error && replaced) error = adoptOwnership(temp.fd, *replaced);
+    if (!error && ::fsync(temp.fd) != 0) error = errno;
+    if (!error && ::rename(temp.name.c_str(), path.c_str()) != 0) error = errno;
+    if (error) ::unlink(temp.name.c_str());
+    // Closed only now: its lock told the clean-up that the temporary was in use until here. The
+    // data was synced, so the close has nothing left to report.
+    ::close(temp.fd);
     return error;
 }
 

@@ -46,7 +46,10 @@ class IniDocument {
 // Reads a whole profile file; nullopt when it cannot be read.
 std::optional<IniDocument> readIniFile(const std::string& path);
 // Replaces the file with the document so that a crash leaves either the old or the new file,
-// never a half-written one. Returns 0 or the errno of the failure.
+// never a half-written one. A new file is created as the tables are (the umask decides who may
+// read it); a replaced one keeps its mode and, where the user may give it, its group and owner.
+// A link, or a file the user may not write, is not replaced (EACCES, or the open's errno).
+// Returns 0 or the errno of the failure.
 int writeIniFile(const std::string& path, const IniDocument& document);
 
 }  // namespace zup::support

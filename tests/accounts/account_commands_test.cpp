@@ -1,5 +1,6 @@
 #include "accounts/account_commands.h"
 
+#include <fcntl.h>
 #include <gtest/gtest.h>
 #include <signal.h>
 #include <sys/wait.h>
@@ -15,6 +16,7 @@
 #include "accounts/account_settings.h"
 #include "accounts/base_path.h"
 #include "support/program.h"
+#include "support/storage/dbf_table.h"
 #include "support/storage/table_access.h"
 #include "support/storage/work_areas.h"
 #include "support/text.h"
@@ -158,6 +160,32 @@ TEST_F(AccountCommands, OpenShowsTheAccount) {
     EXPECT_TRUE(currentArea().used());
     EXPECT_TRUE(fs::exists(indexFile(base("casa"))));
     EXPECT_TRUE(messages().empty());
+}
+
+// A crash left the date index and a settings temporary beside the account; another run is
+// writing the settings of an account of the same folder, its temporary held.
+TEST_F(AccountCommands, OpenAfterACrashTakesOnlyWhatNobodyHolds) {
+    makeAccount("casa");
+    std::ofstream(indexFile(base("casa")), std::ios::binary) << "indice di un crash";
+    const std::string leftover = path("\x7FINIAAAAAA"), live = path("\x7FINIBBBBBB");
+    std::ofstream(leftover) << "[Vars]";
+    std::ofstream(live) << "[Vars]";
+    const int held = ::open(live.c_str(), O_RDWR | O_CLOEXEC);
+    struct flock lock {};
+    lock.l_type = F_WRLCK;
+    lock.l_start = static_cast<off_t>(zup::support::storage::kSharingByte);
+    lock.l_len = 1;
+    ASSERT_EQ(::fcntl(held, F_OFD_SETLK, &lock), 0);
+
+    APRI(windows_, path("casa.DBF"));
+
+    EXPECT_EQ(windows_.shown, std::vector<std::string>{base("casa")});
+    EXPECT_TRUE(messages().empty());
+    EXPECT_FALSE(fs::exists(leftover));
+    EXPECT_TRUE(fs::exists(live));
+    closeAccountTable(windows_.aliases.front(), base("casa"));
+    EXPECT_FALSE(fs::exists(indexFile(base("casa"))));
+    ::close(held);
 }
 
 TEST_F(AccountCommands, OpenRefusalsThenTheDialog) {
