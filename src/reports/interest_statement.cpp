@@ -6,15 +6,17 @@ namespace zup::reports {
 
 namespace {
 
-// Sums of cents × days over long periods and large balances outgrow 64 bits long before any
-// figure the statement shows does.
-__extension__ typedef __int128 Wide;
+using Wide = WideSum;
 
 // numerator / denominator rounded half away from zero; the denominator is positive.
-std::int64_t roundedQuotient(Wide numerator, Wide denominator) {
+Wide roundedQuotient(Wide numerator, Wide denominator) {
     const Wide magnitude = numerator < 0 ? -numerator : numerator;
     const Wide rounded = (2 * magnitude + denominator) / (2 * denominator);
-    return static_cast<std::int64_t>(numerator < 0 ? -rounded : rounded);
+    return numerator < 0 ? -rounded : rounded;
+}
+
+support::Amount centsOf(Wide cents) {
+    return support::Amount::fromCents(static_cast<std::int64_t>(cents));
 }
 
 // The balance on the period's first day and its changes on the later days of the period,
@@ -56,7 +58,7 @@ void forEachStretch(const BalanceCourse& course, const InterestPeriod& period, V
 std::vector<InterestRow> valueDateRows(const BalanceCourse& course, const InterestPeriod& period) {
     std::vector<InterestRow> rows;
     forEachStretch(course, period, [&](support::Date date, support::Amount balance, int days) {
-        const std::int64_t centDays = balance.cents() * days;
+        const Wide centDays = static_cast<Wide>(balance.cents()) * days;
         rows.push_back(
             {date, balance, days, centDays > 0 ? centDays : 0, centDays < 0 ? -centDays : 0});
     });
@@ -68,14 +70,13 @@ support::Amount averageOf(const BalanceCourse& course, const InterestPeriod& per
     forEachStretch(course, period, [&](support::Date, support::Amount balance, int days) {
         centDays += static_cast<Wide>(balance.cents()) * days;
     });
-    return support::Amount::fromCents(roundedQuotient(centDays, period.days()));
+    return centsOf(roundedQuotient(centDays, period.days()));
 }
 
 // round(numbers × rate / 36500, 2) in cents, the rate in ten-thousandths of a percent.
-support::Amount interestOf(std::int64_t numbers, InterestRate rate) {
+support::Amount interestOf(Wide numbers, InterestRate rate) {
     constexpr Wide kDivisor = Wide(36500) * InterestRate::kScale / 100;
-    return support::Amount::fromCents(
-        roundedQuotient(static_cast<Wide>(numbers) * rate.units(), kDivisor));
+    return centsOf(roundedQuotient(numbers * rate.units(), kDivisor));
 }
 
 }  // namespace
@@ -104,15 +105,15 @@ InterestStatement computeInterestStatement(support::Amount carried,
     statement.debitNumbers = roundedQuotient(debit, 100);
     statement.creditInterest = interestOf(statement.creditNumbers, rates.credit);
     statement.debitInterest = interestOf(statement.debitNumbers, rates.debit);
-    statement.withholding = support::Amount::fromCents(
-        roundedQuotient(Wide(26) * statement.creditInterest.cents(), 100));
+    statement.withholding =
+        centsOf(roundedQuotient(Wide(26) * statement.creditInterest.cents(), 100));
     statement.averageBalance = averageOf(
         courseOf(carried, movements, period, [](const InterestMovement& m) { return m.date; }),
         period);
     // Days over 365 even in a leap year: the duty is a yearly sum shared by days.
     if (statement.averageBalance > kStampDutyThreshold)
-        statement.stampDuty = support::Amount::fromCents(
-            roundedQuotient(Wide(kYearlyStampDuty.cents()) * period.days(), 365));
+        statement.stampDuty =
+            centsOf(roundedQuotient(Wide(kYearlyStampDuty.cents()) * period.days(), 365));
     return statement;
 }
 

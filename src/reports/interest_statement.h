@@ -11,6 +11,10 @@
 
 namespace zup::reports {
 
+// Sums of cents × days: a large balance over centuries outgrows 64 bits long before any money
+// figure of the statement does.
+__extension__ typedef __int128 WideSum;
+
 // The days the statement covers, both ends included.
 struct InterestPeriod {
     support::Date from{};
@@ -41,8 +45,8 @@ struct InterestRow {
     support::Date valueDate{};
     support::Amount balance{};
     int days = 0;
-    std::int64_t creditCentDays = 0;
-    std::int64_t debitCentDays = 0;
+    WideSum creditCentDays = 0;
+    WideSum debitCentDays = 0;
 };
 
 // The interest and stamp-duty statement of a period: numbers in euros × days, rounded to the
@@ -51,8 +55,8 @@ struct InterestStatement {
     InterestPeriod period{};
     InterestRates rates{};
     std::vector<InterestRow> rows{};
-    std::int64_t creditNumbers = 0;
-    std::int64_t debitNumbers = 0;
+    WideSum creditNumbers = 0;
+    WideSum debitNumbers = 0;
     support::Amount creditInterest{};
     support::Amount debitInterest{};  // a positive figure
     support::Amount withholding{};

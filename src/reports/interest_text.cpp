@@ -9,8 +9,10 @@ namespace zup::reports {
 namespace {
 
 // Whole numbers with "." between thousands.
-std::string groupedInteger(std::int64_t value) {
-    const std::string digits = std::to_string(value < 0 ? -value : value);
+std::string groupedInteger(WideSum value) {
+    std::string digits;
+    for (WideSum rest = value < 0 ? -value : value; digits.empty() || rest > 0; rest /= 10)
+        digits.insert(digits.begin(), static_cast<char>('0' + static_cast<int>(rest % 10)));
     std::string text = value < 0 ? "-" : "";
     for (std::size_t i = 0; i < digits.size(); ++i) {
         if (i > 0 && (digits.size() - i) % 3 == 0) text += '.';
@@ -24,7 +26,7 @@ std::string padLeft(const std::string& text, std::size_t width) {
 }
 
 // A row's numbers as the column shows them; only the totals are rounded from the exact sums.
-std::string numbersCell(std::int64_t centDays) {
+std::string numbersCell(WideSum centDays) {
     return groupedInteger(centDays / 100 + (centDays % 100 >= 50 ? 1 : 0));
 }
 

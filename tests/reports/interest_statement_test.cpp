@@ -255,6 +255,33 @@ TEST(InterestStatement, TextEndsWithTheSevenLabelledTotalsInItalianFigures) {
               "Imposta di bollo: 8,43");
 }
 
+// 100 billion euros from the first day to the last the program knows: cents × days pass 2^63.
+TEST(InterestStatement, AHugeBalanceOverTheWholeCalendarKeepsEveryFigureExact) {
+    constexpr std::int64_t kBalance = 10'000'000'000'000;
+    const WideSum centDays = WideSum(kBalance) * 3'652'059;
+    for (const std::int64_t sign : {1, -1}) {
+        SCOPED_TRACE(sign);
+        const InterestStatement s = computeInterestStatement(cents(sign * kBalance), {},
+                                                             {day("01/01/0001"), day("31/12/9999")},
+                                                             {rate("1"), rate("1")});
+        ASSERT_EQ(s.rows.size(), 1u);
+        EXPECT_TRUE(s.rows[0].creditCentDays == (sign > 0 ? centDays : 0));
+        EXPECT_TRUE(s.rows[0].debitCentDays == (sign < 0 ? centDays : 0));
+        EXPECT_TRUE((sign > 0 ? s.creditNumbers : s.debitNumbers) == 365'205'900'000'000'000);
+        EXPECT_EQ(sign > 0 ? s.creditInterest : s.debitInterest, cents(1'000'564'109'589'041));
+        EXPECT_EQ(s.withholding, cents(sign > 0 ? 260'146'668'493'151 : 0));
+        EXPECT_EQ(s.averageBalance, cents(sign * kBalance));
+        EXPECT_EQ(s.stampDuty, cents(sign > 0 ? 34'219'293 : 0));
+        // The row's numbers and the total.
+        const std::string text = interestText(s);
+        const std::string numbers = "365.205.900.000.000.000";
+        EXPECT_NE(text.find(numbers), text.rfind(numbers)) << text;
+        EXPECT_NE(text.find((sign > 0 ? "Numeri creditori: " : "Numeri debitori: ") + numbers),
+                  std::string::npos)
+            << text;
+    }
+}
+
 TEST(InterestStatement, PeriodsWithoutBothDatesOrEndingBeforeTheyStartAreRefused) {
     EXPECT_FALSE(periodRefusal({day("01/01/2026"), day("01/01/2026")}));
     EXPECT_TRUE(periodRefusal({Date(), day("01/01/2026")}));
