@@ -15,8 +15,14 @@ using zup::reports::PrintFont;
 
 QGuiApplication* application = nullptr;
 
+// The command line's standard error is for its own messages, in Italian. Qt's warnings (no
+// runtime folder without a desktop session, fonts it falls back from) tell the user nothing
+// about the PDF, whose failures the command reports itself.
+void dropQtMessage(QtMsgType, const QMessageLogContext&, const QString&) {}
+
 bool start() {
     if (application) return true;
+    qInstallMessageHandler(dropQtMessage);
     // Qt keeps argc and argv for the life of the application.
     static int argc = 3;
     static char name[] = "zup-cli", option[] = "-platform", platform[] = "offscreen";

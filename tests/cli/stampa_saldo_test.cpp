@@ -93,6 +93,20 @@ TEST_F(StampaSaldo, NeedsNoDisplayWhateverQtPlatformIsAsked) {
     }
 }
 
+// Outside a desktop session there is no runtime folder; Qt's complaint about it, or anything else
+// of Qt's, is no message of the command.
+TEST_F(StampaSaldo, PrintsNothingOfQtsOwn) {
+    for (const std::string environment :
+         {"env -u XDG_RUNTIME_DIR", "env XDG_RUNTIME_DIR=/nessuna/cartella"}) {
+        fs::remove(pdf);
+        const CliRun result =
+            run(account.folder(), "stampa saldo CASA.DBF --pdf saldo.pdf", environment);
+        EXPECT_EQ(result.status, 0) << environment;
+        EXPECT_EQ(result.output, "") << environment;
+        EXPECT_NE(pdfText(pdf).find("Saldo attuale: 825,00"), std::string::npos) << environment;
+    }
+}
+
 // A copy of zup-cli elsewhere looks for the PDF renderer where an installation puts it beside
 // the program, and nowhere else: not where the current folder would put it.
 TEST_F(StampaSaldo, RendererIsLoadedFromBesideTheProgramOnly) {
