@@ -5,6 +5,7 @@
 #include "accounts/account_settings.h"
 #include "accounts/account_values.h"
 #include "accounts/base_path.h"
+#include "statements/statement_import.h"
 #include "support/crypt.h"
 #include "support/program.h"
 #include "support/storage/area_checks.h"
@@ -81,6 +82,8 @@ support::WorkArea* openAccountTable(std::string_view basePath, bool listed) {
         // A table laid out otherwise is refused before the pack writes to it (the note would land
         // in a memo pointer, an amount in a text field); the pack refuses a damaged record.
         support::requireFields(*table, movementFields());
+        // An import a crash cut short is settled while its movements are where it left them.
+        statements::settleInterruptedImport(*table, std::string(basePath));
         table->pack();
         buildDateIndex(*table, basePath, listed);
         table->goBottom();

@@ -29,6 +29,8 @@ using statements::RowStatus;
 
 // Some movements of the bank's were not imported: the others were.
 constexpr int kPartialImport = 3;
+// The movements were written, but the import's memory could not be updated after them.
+constexpr int kMemoryNotUpdated = 4;
 
 struct ImportArguments {
     std::string file{};
@@ -141,8 +143,8 @@ std::optional<AccountStatement> readStatement(const ImportArguments& arguments,
 }
 
 // The exit status of the import: 0 when every row of the file was written or accounted for, 3
-// when movements of the bank's could not be read; nothing, after the user has been told why,
-// when it was refused or failed.
+// when movements of the bank's could not be read, 4 when the movements were written but not
+// remembered; nothing, after the user has been told why, when it was refused or failed.
 std::optional<int> runImport(const ImportArguments& arguments) {
     const auto account = openAccountFile(arguments.file, arguments.password);
     if (!account) return std::nullopt;
@@ -156,21 +158,22 @@ std::optional<int> runImport(const ImportArguments& arguments) {
         return std::nullopt;
     }
     if (arguments.all) plan->chooseDuplicates();
+    auto outcome = statements::ImportOutcome::Written;
     if (arguments.trial) {
         for (const PlannedRow& row : plan->rows())
             if (row.chosen) std::cout << movementLine(row);
         std::cerr << summary(*plan, true);
     } else {
         const ColumnMapping* mapping = read->mapping ? &*read->mapping : nullptr;
-        if (!statements::writeImport(account->table(), account->basePath(), *plan, nullptr,
-                                     mapping))
-            return std::nullopt;
+        outcome = statements::importChosenRows(account->table(), account->basePath(), *plan,
+                                               nullptr, mapping);
+        if (outcome == statements::ImportOutcome::Failed) return std::nullopt;
         std::cout << summary(*plan, false) << std::flush;
     }
     std::cerr << leftOut(*plan);
-    if (plan->unreadCount() == 0) return 0;
-    std::cerr << partial(plan->unreadCount());
-    return kPartialImport;
+    if (plan->unreadCount() > 0) std::cerr << partial(plan->unreadCount());
+    if (outcome == statements::ImportOutcome::WrittenNotRemembered) return kMemoryNotUpdated;
+    return plan->unreadCount() == 0 ? 0 : kPartialImport;
 }
 
 }  // namespace

@@ -1,7 +1,8 @@
 #include "statements/import_memory.h"
 
+#include <algorithm>
 #include <cstdio>
-#include <unordered_set>
+#include <iterator>
 
 #include "support/text.h"
 
@@ -25,8 +26,44 @@ std::string hexOf(std::uint64_t value) {
     return text;
 }
 
-// The mark of the rows whose movements may not be in the table yet.
-constexpr const char* kPendingKey = "IN_CORSO";
+// The pending mark as this version writes it: how many rows, and how many live movements of
+// their days and amounts the table held before. Earlier versions wrote the table's record count
+// and the rows ("records;rows").
+constexpr const char* kMarkFormat = "RIGHE=%lu;PRESENTI=%lu";
+constexpr const char* kRecordsMarkFormat = "%lu;%lu";
+
+// What a bank puts where a reference is due and it has none: it tells no row from another.
+bool placeholder(std::string_view reference) {
+    std::string bare;
+    for (const char c : reference)
+        if (c != ' ' && c != '\t' && c != '/' && c != '.' && c != '-' && c != '_')
+            bare += support::upperAscii(c);
+    if (bare.find_first_not_of('0') == std::string::npos) return true;
+    static constexpr std::string_view kWords[] = {"NONREF", "NOREF", "NOTPROVIDED", "NONE",
+                                                  "NA",     "NULL",  "UNKNOWN",     "NOTAVAILABLE"};
+    return std::find(std::begin(kWords), std::end(kWords), bare) != std::end(kWords);
+}
+
+std::string contentOf(const StatementRow& row) {
+    return row.booking.toStorage() + ";" + row.valueDate.toStorage() + ";" +
+           row.amount.toPlainText() + ";" + row.description;
+}
+
+std::string contentKey(const std::string& content, int occurrence) {
+    return hexOf(hashOf("K;" + content + ";" + std::to_string(occurrence)));
+}
+
+// Some banks give one reference to all the payments of a day (an OFX FITID that is the date):
+// with the day and amount it still tells a row from the others of its statement.
+std::string referenceKey(const StatementRow& row) {
+    return hexOf(hashOf("RD;" + row.reference + ";" + row.booking.toStorage() + ";" +
+                        row.amount.toPlainText()));
+}
+
+// The key of a row with a reference up to this version: the reference alone.
+std::string referenceOnlyKey(const StatementRow& row) {
+    return hexOf(hashOf("R;" + row.reference));
+}
 
 std::string movementText(Date date, Amount amount) {
     return date.toStorage() + ";" + amount.toPlainText();
@@ -39,10 +76,49 @@ std::string stableHash(std::string_view text) {
 }
 
 std::string rowKey(const StatementRow& row, int occurrence) {
-    if (!row.reference.empty()) return hexOf(hashOf("R;" + row.reference));
-    return hexOf(hashOf("K;" + row.booking.toStorage() + ";" + row.valueDate.toStorage() + ";" +
-                        row.amount.toPlainText() + ";" + row.description + ";" +
-                        std::to_string(occurrence)));
+    return placeholder(row.reference) ? contentKey(contentOf(row), occurrence) : referenceKey(row);
+}
+
+std::vector<RowKeys> statementKeys(const Statement& statement) {
+    // A reference the file gives to rows that differ does not tell them apart.
+    std::unordered_map<std::string, std::string> contents;
+    std::unordered_set<std::string> shared;
+    for (const StatementRow& row : statement.rows) {
+        if (row.kind != RowKind::Booked || placeholder(row.reference)) continue;
+        const auto [first, added] = contents.emplace(row.reference, contentOf(row));
+        if (!added && first->second != contentOf(row)) shared.insert(row.reference);
+    }
+    std::vector<RowKeys> keys(statement.rows.size());
+    std::unordered_map<std::string, int> occurrences;
+    for (std::size_t i = 0; i < statement.rows.size(); ++i) {
+        const StatementRow& row = statement.rows[i];
+        if (row.kind != RowKind::Booked) continue;
+        RowKeys& rowKeys = keys[i];
+        if (!row.reference.empty()) rowKeys.referenceOnly = referenceOnlyKey(row);
+        const bool referenced = !placeholder(row.reference);
+        if (referenced && !shared.contains(row.reference)) {
+            rowKeys.key = referenceKey(row);
+            continue;
+        }
+        if (referenced) rowKeys.byReference = referenceKey(row);
+        const std::string content = contentOf(row);
+        rowKeys.key = contentKey(content, ++occurrences[content]);
+    }
+    return keys;
+}
+
+std::optional<std::pair<Date, Amount>> RememberedRows::find(const RowKeys& keys,
+                                                            const StatementRow& row) {
+    const std::pair movement(row.booking, row.amount);
+    // Every key of this version holds the day and amount: an unreadable line cannot be another.
+    if (memory_.contains(keys.key)) return memory_.movementOf(keys.key).value_or(movement);
+    for (const std::string* other : {&keys.byReference, &keys.referenceOnly}) {
+        if (other->empty() || used_.contains(*other)) continue;
+        if (memory_.movementOf(*other) != movement) continue;
+        used_.insert(*other);
+        return movement;
+    }
+    return std::nullopt;
 }
 
 ImportMemory ImportMemory::from(const support::IniDocument& settings) {
@@ -72,11 +148,15 @@ ImportMemory ImportMemory::from(const support::IniDocument& settings) {
 void ImportMemory::readMark(
     const std::string& mark,
     const std::vector<std::pair<std::string, std::pair<Date, Amount>>>& order) {
-    unsigned long records = 0, count = 0;
-    if (std::sscanf(mark.c_str(), "%lu;%lu", &records, &count) != 2 || count > order.size()) return;
+    unsigned long rows = 0, before = 0;
     Pending pending;
-    pending.recordsBefore = static_cast<std::uint32_t>(records);
-    for (std::size_t i = order.size() - count; i < order.size(); ++i) {
+    if (std::sscanf(mark.c_str(), kMarkFormat, &rows, &before) != 2) {
+        if (std::sscanf(mark.c_str(), kRecordsMarkFormat, &before, &rows) != 2) return;
+        pending.byRecords = true;
+    }
+    if (rows > order.size()) return;
+    pending.before = static_cast<std::uint32_t>(before);
+    for (std::size_t i = order.size() - rows; i < order.size(); ++i) {
         pendingKeys_.push_back(order[i].first);
         pending.movements.push_back(order[i].second);
     }
@@ -96,7 +176,15 @@ std::optional<std::pair<Date, Amount>> ImportMemory::movementOf(const std::strin
 void ImportMemory::remember(const std::string& key, Date date, Amount amount) {
     if (!keys_.emplace(key, std::pair(date, amount)).second) return;
     ++movements_[{date, amount}];
-    added_.emplace_back(key, movementText(date, amount));
+    added_.push_back({key, date, amount});
+}
+
+std::vector<std::pair<Date, Amount>> ImportMemory::rememberedMovements() const {
+    std::vector<std::pair<Date, Amount>> movements;
+    movements.reserve(added_.size());
+    for (const Added& added : added_)
+        movements.emplace_back(added.date, added.amount);
+    return movements;
 }
 
 void ImportMemory::settle(bool written) {
@@ -111,20 +199,29 @@ void ImportMemory::settle(bool written) {
     pending_.reset();
 }
 
-void ImportMemory::addPendingTo(support::IniDocument& settings, std::uint32_t records) const {
+void ImportMemory::settledInto(support::IniDocument& settings) const {
     std::unordered_set<std::string> removed(forgotten_.begin(), forgotten_.end());
     removed.insert(kPendingKey);
     settings.removeKeys(kImportSection, removed);
-    std::vector<std::pair<std::string, std::string>> entries = added_;
-    entries.emplace_back(kPendingKey,
-                         std::to_string(records) + ";" + std::to_string(added_.size()));
+}
+
+void ImportMemory::addPendingTo(support::IniDocument& settings, std::uint32_t before) const {
+    settledInto(settings);
+    std::vector<std::pair<std::string, std::string>> entries;
+    entries.reserve(added_.size() + 1);
+    for (const Added& added : added_)
+        entries.emplace_back(added.key, movementText(added.date, added.amount));
+    char mark[64];
+    std::snprintf(mark, sizeof mark, kMarkFormat, static_cast<unsigned long>(added_.size()),
+                  static_cast<unsigned long>(before));
+    entries.emplace_back(kPendingKey, mark);
     settings.addNew(kImportSection, entries);
 }
 
 void ImportMemory::withdrawFrom(support::IniDocument& settings) const {
     std::unordered_set<std::string> removed{kPendingKey};
-    for (const auto& [key, value] : added_)
-        removed.insert(support::upperAscii(key));
+    for (const Added& added : added_)
+        removed.insert(support::upperAscii(added.key));
     settings.removeKeys(kImportSection, removed);
 }
 

@@ -5,6 +5,7 @@
 #include <optional>
 #include <string>
 #include <unordered_map>
+#include <unordered_set>
 #include <utility>
 #include <vector>
 
@@ -19,10 +20,12 @@ namespace zup::statements {
 // amount tell the imported movements from those typed by hand.
 //
 // The rows of an import are remembered before its movements are committed to the table, under a
-// mark ("IN_CORSO", the number of records the table had and of rows remembered) taken off once
-// they are: a crash in between leaves the mark, and the table then says whether those movements
-// are in it (the rows stay remembered) or not (they are forgotten), so that re-importing the
-// file neither writes them twice nor offers them as probable duplicates of themselves.
+// mark ("IN_CORSO": how many rows, and how many live movements of their days and amounts the
+// table held before them) taken off once they are: a crash in between leaves the mark, and the
+// table then says whether those movements are in it (the rows stay remembered) or not (they are
+// forgotten), so that re-importing the file neither writes them twice nor offers them as
+// probable duplicates of themselves. The movements are counted by what they are, not by where:
+// a pack that renumbers the records cannot mislead it.
 class ImportMemory {
   public:
     static ImportMemory from(const support::IniDocument& settings);
@@ -35,20 +38,27 @@ class ImportMemory {
     std::optional<std::pair<Date, Amount>> movementOf(const std::string& key) const;
 
     void remember(const std::string& key, Date date, Amount amount);
+    // The days and amounts of the rows remembered since it was read, in that order.
+    std::vector<std::pair<Date, Amount>> rememberedMovements() const;
 
-    // The movements of an import whose commit may not have happened, in the order written, after
-    // the table's first `recordsBefore` records.
+    // The movements of an import whose commit may not have happened, in the order written.
     struct Pending {
-        std::uint32_t recordsBefore = 0;
+        // The live movements of the days and amounts of `movements` the table held before them;
+        // for a mark of an earlier version (`byRecords`), the number of records it held.
+        std::uint32_t before = 0;
+        bool byRecords = false;
         std::vector<std::pair<Date, Amount>> movements{};
     };
     const std::optional<Pending>& pending() const { return pending_; }
     // Settles the pending rows: kept when their movements are in the table, else forgotten.
     void settle(bool written);
 
-    // Puts the memory in the settings: the rows forgotten out, the rows remembered since it was
-    // read in, marked pending over a table of `records` records.
-    void addPendingTo(support::IniDocument& settings, std::uint32_t records) const;
+    // Puts the memory in the settings: the rows forgotten and the mark out, the rows remembered
+    // since it was read in, marked pending over the `before` live movements of their days and
+    // amounts the table holds.
+    void addPendingTo(support::IniDocument& settings, std::uint32_t before) const;
+    // Puts a settled memory in the settings: the rows forgotten and the mark out.
+    void settledInto(support::IniDocument& settings) const;
     // Takes the rows remembered since it was read out again: their movements were not written.
     void withdrawFrom(support::IniDocument& settings) const;
 
@@ -56,9 +66,15 @@ class ImportMemory {
     void readMark(const std::string& mark,
                   const std::vector<std::pair<std::string, std::pair<Date, Amount>>>& order);
 
+    struct Added {
+        std::string key;
+        Date date;
+        Amount amount;
+    };
+
     std::unordered_map<std::string, std::optional<std::pair<Date, Amount>>> keys_;
     std::map<std::pair<Date, Amount>, int> movements_;
-    std::vector<std::pair<std::string, std::string>> added_;
+    std::vector<Added> added_;
     std::optional<Pending> pending_;
     std::vector<std::string> pendingKeys_, forgotten_;
 };
@@ -69,12 +85,43 @@ void confirmImport(support::IniDocument& settings);
 inline constexpr const char* kImportSection = "Importazioni";
 // The key of that section that keeps the currency of the statements imported: not a row.
 inline constexpr const char* kCurrencyKey = "Valuta";
+// The key of that section that marks the rows of an import whose commit may not have happened.
+inline constexpr const char* kPendingKey = "IN_CORSO";
 
-// The key a row is remembered by: the bank's reference when the file gives one, else its
-// booking date, value date, amount and description with the number of times the same four
-// were met before it in the same file (`occurrence`, from 1), so that two identical payments
-// on one day are two rows.
+// How a booked row of a statement is known in the import memory.
+struct RowKeys {
+    // What the row is remembered by: the bank's reference with the row's booking date and
+    // amount; else (no reference, a placeholder such as "NONREF", or a reference the file gives
+    // to rows that differ) its booking date, value date, amount and description with the number
+    // of times the same four were met before it in the file, so that two identical payments on
+    // one day are two rows.
+    std::string key{};
+    // For a row whose reference is not its key: the key the reference would give, which an
+    // earlier statement giving it to that row alone remembered it by.
+    std::string byReference{};
+    // For a row with a reference: the reference alone, as earlier versions remembered it.
+    std::string referenceOnly{};
+};
+
+// The keys of the rows of a statement, in file order; empty ones for the rows not booked.
+std::vector<RowKeys> statementKeys(const Statement& statement);
+// The key of a row the file holds alone, seen `occurrence` times (from 1) with its content.
 std::string rowKey(const StatementRow& row, int occurrence);
+
+// The rows of a statement the import memory holds. A row is found by its key; a row the memory
+// holds by another key (see RowKeys) only when the movement remembered has the row's day and
+// amount, and each such key stands for one row of the statement at most: a row is never
+// imported twice, and a movement written once does not vouch for two rows.
+class RememberedRows {
+  public:
+    explicit RememberedRows(const ImportMemory& memory) : memory_(memory) {}
+    // The day and amount of the movement written for the row; nothing when it is new.
+    std::optional<std::pair<Date, Amount>> find(const RowKeys& keys, const StatementRow& row);
+
+  private:
+    const ImportMemory& memory_;
+    std::unordered_set<std::string> used_;
+};
 
 // A text as 16 hexadecimal digits, the same from run to run and machine to machine, as a stored
 // key must be.

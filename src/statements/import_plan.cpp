@@ -1,6 +1,5 @@
 #include "statements/import_plan.h"
 
-#include <unordered_map>
 #include <unordered_set>
 
 #include "movements/value_date.h"
@@ -75,10 +74,12 @@ ImportPlan::ImportPlan(const Statement& statement, std::vector<movements::Catego
     : layout_(statement.layout),
       currency_(statementCurrency(statement)),
       categories_(std::move(categories)) {
-    std::unordered_map<std::string, int> occurrences;
+    const std::vector<RowKeys> keys = statementKeys(statement);
+    RememberedRows remembered(memory);
     std::unordered_set<std::string> keysInFile;
     rows_.reserve(statement.rows.size());
-    for (const StatementRow& row : statement.rows) {
+    for (std::size_t i = 0; i < statement.rows.size(); ++i) {
+        const StatementRow& row = statement.rows[i];
         PlannedRow& planned = rows_.emplace_back();
         planned.row = row;
         if (row.kind != RowKind::Booked) {
@@ -87,11 +88,7 @@ ImportPlan::ImportPlan(const Statement& statement, std::vector<movements::Catego
             planned.unread = row.kind == RowKind::Unreadable || row.kind == RowKind::OtherCurrency;
             continue;
         }
-        planned.key = rowKey(row, 1);
-        if (row.reference.empty()) {
-            const int occurrence = ++occurrences[planned.key];
-            if (occurrence > 1) planned.key = rowKey(row, occurrence);
-        }
+        planned.key = keys[i].key;
         plan(planned, rules);
         if (planned.amount < kLowestAmount || planned.amount > kHighestAmount) {
             planned.status = RowStatus::Discarded;
@@ -100,7 +97,7 @@ ImportPlan::ImportPlan(const Statement& statement, std::vector<movements::Catego
         } else if (!keysInFile.insert(planned.key).second) {
             planned.status = RowStatus::Discarded;
             planned.reason = "ripetuto nel file con lo stesso riferimento";
-        } else if (memory.contains(planned.key)) {
+        } else if (remembered.find(keys[i], row)) {
             planned.status = RowStatus::AlreadyImported;
             planned.reason = "importato in precedenza";
         }
@@ -138,8 +135,8 @@ void ImportPlan::markDuplicates(AccountMovements accountMovements, const ImportM
     std::vector<PlannedRow*> asked;
     for (PlannedRow& planned : rows_) {
         if (planned.status == RowStatus::AlreadyImported) {
-            if (const auto written = memory.movementOf(planned.key))
-                check.takeImported(written->first, written->second, planned.row.valueDate);
+            // A row is found in the memory only with the day and amount of its movement.
+            check.takeImported(planned.date, planned.amount, planned.row.valueDate);
         } else if (planned.status == RowStatus::New) {
             queries.push_back(
                 {planned.date, planned.amount, planned.row.valueDate, planned.cheque});

@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <map>
-#include <unordered_map>
 
 #include "statements/import_plan.h"
 #include "statements/movement_text.h"
@@ -54,7 +53,7 @@ class Unmatched {
 
 struct Reconciliation::Candidate {
     const StatementRow* row;
-    std::string key;
+    std::optional<std::pair<Date, Amount>> written;  // the movement the import wrote for it
     std::optional<std::size_t> movement{};
     MatchBasis basis = MatchBasis::AmountAndDate;
 };
@@ -83,31 +82,28 @@ Reconciliation::Reconciliation(const Statement& statement, const Books& books,
       bookBalance_(books.balanceAtLast) {
     // Keyed as the import keyed them, so that a remembered row finds the movement written for it.
     std::vector<Candidate> rows;
-    std::unordered_map<std::string, int> occurrences;
-    for (const StatementRow& row : statement.rows) {
+    const std::vector<RowKeys> keys = statementKeys(statement);
+    RememberedRows remembered(memory);
+    for (std::size_t i = 0; i < statement.rows.size(); ++i) {
+        const StatementRow& row = statement.rows[i];
         if (row.kind != RowKind::Booked) {
             discarded_.push_back({row, discardReason(row)});
             if (row.kind == RowKind::Unreadable || row.kind == RowKind::OtherCurrency) ++unread_;
             continue;
         }
-        std::string key = rowKey(row, 1);
-        if (row.reference.empty()) {
-            const int occurrence = ++occurrences[key];
-            if (occurrence > 1) key = rowKey(row, occurrence);
-        }
-        rows.push_back({&row, std::move(key)});
+        rows.push_back({&row, remembered.find(keys[i], row)});
         if (first_.isEmpty() || row.booking < first_) first_ = row.booking;
         if (last_.isEmpty() || row.booking > last_) last_ = row.booking;
     }
-    match(rows, books.movements, memory);
+    match(rows, books.movements);
 }
 
-void Reconciliation::match(std::vector<Candidate>& rows, const std::vector<BookMovement>& movements,
-                           const ImportMemory& memory) {
+void Reconciliation::match(std::vector<Candidate>& rows,
+                           const std::vector<BookMovement>& movements) {
     Unmatched unmatched(movements);
     for (Candidate& c : rows)
-        if (const auto written = memory.movementOf(c.key))
-            if ((c.movement = unmatched.takeOn(written->first, written->second)))
+        if (c.written)
+            if ((c.movement = unmatched.takeOn(c.written->first, c.written->second)))
                 c.basis = MatchBasis::Imported;
     for (Candidate& c : rows) {
         const std::string cheque = rowCheque(*c.row);

@@ -94,8 +94,7 @@ class Reconciliation {
 
   private:
     struct Candidate;
-    void match(std::vector<Candidate>& rows, const std::vector<BookMovement>& movements,
-               const ImportMemory& memory);
+    void match(std::vector<Candidate>& rows, const std::vector<BookMovement>& movements);
 
     std::string layout_;
     Date first_{}, last_{};

@@ -1,5 +1,9 @@
 #include "statements/statement_import.h"
 
+#include <cerrno>
+#include <fstream>
+#include <iterator>
+#include <set>
 #include <unordered_set>
 
 #include "accounts/base_path.h"
@@ -54,19 +58,91 @@ bool driveFit(const std::string& basePath, std::size_t records) {
            !support::ISFULL(drive, kFreeMargin + kRecordBytes * records);
 }
 
-// Whether the movements of an import left pending are in the table: the records after those it
-// had then, in the order they were written.
-bool pendingWritten(const support::WorkArea& area, const ImportMemory::Pending& pending) {
+// The live movements of the table with one of those days and amounts.
+std::uint32_t liveMatching(const support::WorkArea& area,
+                           const std::vector<std::pair<Date, Amount>>& movements) {
+    const std::set<std::pair<Date, Amount>> wanted(movements.begin(), movements.end());
+    std::unordered_set<std::int64_t> amounts;
+    for (const auto& [date, amount] : wanted)
+        amounts.insert(amount.cents());
+    const int dateField = area.fieldIndex("DATA");
+    const int amountField = area.fieldIndex("IMPORTO");
+    std::uint32_t count = 0;
+    for (std::uint32_t recno = 1; !wanted.empty() && recno <= area.lastRec(); ++recno) {
+        const support::RecordView record = area.recordAt(recno);
+        if (record.deleted()) continue;
+        const Amount amount = record.amount(amountField);
+        if (amounts.contains(amount.cents()) && wanted.contains({record.date(dateField), amount}))
+            ++count;
+    }
+    return count;
+}
+
+// A mark of an earlier version: the records after those the table had, in the order written.
+bool writtenAfterRecords(const support::WorkArea& area, const ImportMemory::Pending& pending) {
     const std::uint32_t count = static_cast<std::uint32_t>(pending.movements.size());
-    if (area.lastRec() < pending.recordsBefore + count) return false;
+    if (area.lastRec() < pending.before + count) return false;
     const int dateField = area.fieldIndex("DATA");
     const int amountField = area.fieldIndex("IMPORTO");
     for (std::uint32_t i = 0; i < count; ++i) {
-        const support::RecordView record = area.recordAt(pending.recordsBefore + 1 + i);
+        const support::RecordView record = area.recordAt(pending.before + 1 + i);
         const auto& [date, amount] = pending.movements[i];
         if (record.date(dateField) != date || record.amount(amountField) != amount) return false;
     }
     return true;
+}
+
+// Whether the movements of an import left pending are in the table. The commit writes all of
+// them or none: a single one more than before says it happened, also when the user has since
+// deleted some of them.
+bool pendingWritten(const support::WorkArea& area, const ImportMemory::Pending& pending) {
+    if (pending.byRecords) return writtenAfterRecords(area, pending);
+    return liveMatching(area, pending.movements) > pending.before;
+}
+
+// Settles in `settings` the rows of an import a crash left pending; false when there are none.
+bool settlePending(const support::WorkArea& area, support::IniDocument& settings) {
+    ImportMemory memory = ImportMemory::from(settings);
+    if (!memory.pending()) return false;
+    memory.settle(pendingWritten(area, *memory.pending()));
+    memory.settledInto(settings);
+    return true;
+}
+
+// Why the settings file could not be written, in the user's words.
+std::string writeFailure(int error) {
+    switch (error) {
+        case ENOSPC:
+        case EDQUOT:
+        case EFBIG:
+            return "spazio sul disco insufficiente";
+        case EIO:
+            return "errore del disco";
+        case EROFS:
+            return "disco protetto da scrittura";
+        case EACCES:
+        case EPERM:
+            return "accesso negato";
+        default:
+            return "errore " + std::to_string(error);
+    }
+}
+
+// Writes the settings once the movements are committed. When it cannot, they are in the table
+// all the same and the settings file still holds their rows under the pending mark, which the
+// next open or import settles: the user is told that, and not that the import failed.
+bool keepWrittenRows(const std::string& basePath, const support::IniDocument& settings) {
+    const std::string file = accounts::settingsFile(basePath);
+    const int error = support::writeIniFile(file, settings);
+    if (error == 0) return true;
+    support::POPMSG(
+        "I movimenti sono stati scritti nel conto, ma la memoria delle importazioni "
+        "non è stata aggiornata in " +
+            file + " (" + writeFailure(error) +
+            ").;Importando di nuovo lo stesso estratto conto, le righe scritte "
+            "saranno riconosciute come già importate.",
+        support::MessageKind::Info);
+    return false;
 }
 
 // Appends the chosen rows, the orders held. False when the user stopped or a write failed: what
@@ -225,25 +301,47 @@ std::optional<ImportPlan> planImport(support::WorkArea& area, const std::string&
     return plan;
 }
 
-bool writeImport(support::WorkArea& area, const std::string& basePath, const ImportPlan& plan,
-                 ImportProgress* progress, const ColumnMapping* mapping) {
+void settleInterruptedImport(const support::WorkArea& area, const std::string& basePath) {
+    const std::string file = accounts::settingsFile(basePath);
+    std::ifstream in(file, std::ios::binary);
+    const std::string bytes{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+    // Most opens find no mark: only then is the file taken apart.
+    if (bytes.find(kPendingKey) == std::string::npos) return;
+    support::IniDocument settings = support::IniDocument::parse(bytes);
+    // When it cannot be written the mark stays, and it still names the movements by what they
+    // are: the pack that follows cannot mislead the next open or import.
+    if (settlePending(area, settings)) support::writeIniFile(file, settings);
+}
+
+ImportOutcome importChosenRows(support::WorkArea& area, const std::string& basePath,
+                               const ImportPlan& plan, ImportProgress* progress,
+                               const ColumnMapping* mapping) {
     const std::size_t count = plan.chosenCount();
-    // Nothing to write, but the columns were right for every row the account already had.
-    if (count == 0) return !mapping || keepAccountMapping(basePath, *mapping);
-    if (!driveFit(basePath, count)) return false;
+    if (count == 0) {
+        // Nothing to write, but a crash may have left a mark, and the columns were right for
+        // every row the account already had.
+        const bool done = support::guarded([&] {
+            support::IniDocument settings = settingsDocument(basePath);
+            const bool settled = settlePending(area, settings);
+            if (mapping) keepMapping(settings, *mapping);
+            if (settled || mapping) writeSettings(basePath, settings);
+        });
+        return done ? ImportOutcome::Written : ImportOutcome::Failed;
+    }
+    if (!driveFit(basePath, count)) return ImportOutcome::Failed;
     support::IniDocument settings = settingsDocument(basePath);
     if (progress) progress->stage(kWritingMessage, count);
     support::DBLOCK(area, false);
     bool remembered = false, written = false;
     try {
         ImportMemory memory = settledMemory(settings, area);
-        const std::uint32_t records = area.lastRec();
         for (const PlannedRow& planned : plan.rows())
             if (planned.chosen) memory.remember(planned.key, planned.date, planned.amount);
+        // Counted before they are appended: after a crash, one more in the table says that the
+        // commit happened, however the records have been numbered since.
+        const std::uint32_t before = liveMatching(area, memory.rememberedMovements());
         if (appendChosen(area, plan, progress)) {
-            // Remembered before the commit: the records the table had tell, after a crash,
-            // whether the movements reached it.
-            memory.addPendingTo(settings, records);
+            memory.addPendingTo(settings, before);
             writeSettings(basePath, settings);
             remembered = true;
             written = commitAppended(area);
@@ -261,8 +359,18 @@ bool writeImport(support::WorkArea& area, const std::string& basePath, const Imp
         throw;
     }
     area.unlock();
-    if (remembered) writeSettings(basePath, settings);
-    return written;
+    if (!remembered) return ImportOutcome::Failed;
+    if (!written) {
+        writeSettings(basePath, settings);
+        return ImportOutcome::Failed;
+    }
+    return keepWrittenRows(basePath, settings) ? ImportOutcome::Written
+                                               : ImportOutcome::WrittenNotRemembered;
+}
+
+bool writeImport(support::WorkArea& area, const std::string& basePath, const ImportPlan& plan,
+                 ImportProgress* progress, const ColumnMapping* mapping) {
+    return importChosenRows(area, basePath, plan, progress, mapping) != ImportOutcome::Failed;
 }
 
 }  // namespace zup::statements

@@ -1,6 +1,7 @@
 #include "statements/statement_import.h"
 
 #include <gtest/gtest.h>
+#include <sys/resource.h>
 
 #include <csignal>
 #include <fstream>
@@ -11,6 +12,7 @@
 #include "accounts/account_values.h"
 #include "accounts/base_path.h"
 #include "movements/account_fixture.h"
+#include "statements/settings_document.h"
 #include "statements/statement_file.h"
 #include "support/ini_file.h"
 #include "support/storage/faulty_file_layer.h"
@@ -90,44 +92,287 @@ TEST_F(StatementImport, WritesTheNewRowsOnceAndRemembersThem) {
     EXPECT_EQ(bytesOf(base_ + ".DBF"), table);
 }
 
-// The process killed at any write of the table during an import, the import memory's writes
-// around it coming before and after: importing the file again adds exactly the rows the table
-// lacks, and offers none as a probable duplicate of its own movement.
+// What happens to the account between a crash during an import and the next import.
+enum class Between {
+    Nothing,
+    // A program of an earlier version, or another tool, deletes a movement typed by hand and
+    // packs the table, renumbering the records, without settling the import.
+    OtherProgramPacks,
+    // The account is opened, the user deletes a movement typed by hand and one imported, and
+    // the next open packs the table.
+    UserDeletesAndPacks,
+};
+
+void deleteMovement(support::WorkArea& area, std::uint32_t recno) {
+    area.goTo(recno);
+    ASSERT_TRUE(area.tryLockRecord());
+    area.setDeleted(true);
+    area.commit();
+    area.unlock();
+}
+
+// The process killed at any write of the table during an import, up to the sync of its header
+// at the commit and past it, the import memory's writes coming before and after; with the
+// writes not synced lost or kept; with the table packed in between: importing the file again
+// adds exactly the rows the table lacks, brings none back that the user deleted, and offers
+// none as a probable duplicate of its own movement.
 TEST_F(StatementImport, AKillAtAnyWriteOfAnImportNeitherLosesNorDoublesARow) {
     const Statement statement = readStatementFile(fixture("intesa.csv"));
+    // Typed by hand before: the pack after deleting one renumbers the imported records.
+    for (const long long cents : {-123, -456}) {
+        account().appendBlank();
+        account().setDate("DATA", day(2025, 6, 1));
+        account().setAmount("IMPORTO", Amount::fromCents(cents));
+        account().commit();
+    }
+    account().unlock();
     support::CLOSEALL();
     const std::string settingsFile = accounts::settingsFile(base_);
     const std::string table = bytesOf(base_ + ".DBF"), settings = bytesOf(settingsFile);
-    int points = 0, committedUnconfirmed = 0;
-    for (long killAt = 1;; ++killAt) {
+    using storage_testing::PowerLoss;
+    const struct {
+        PowerLoss loss;
+        Between between;
+    } cases[] = {
+        {PowerLoss::None, Between::Nothing},
+        {PowerLoss::None, Between::OtherProgramPacks},
+        {PowerLoss::None, Between::UserDeletesAndPacks},
+        {PowerLoss::DropAll, Between::Nothing},
+        {PowerLoss::DropAll, Between::OtherProgramPacks},
+    };
+    for (const auto& c : cases) {
+        const std::string name = "loss " + std::to_string(static_cast<int>(c.loss)) + ", between " +
+                                 std::to_string(static_cast<int>(c.between));
+        int points = 0, committedUnconfirmed = 0;
+        for (long killAt = 1;; ++killAt) {
+            storage_testing::writeBytes(base_ + ".DBF", table);
+            storage_testing::writeBytes(settingsFile, settings);
+            storage_testing::Child child([&] {
+                storage_testing::FaultyFileLayer layer(killAt, storage_testing::killNow, c.loss);
+                support::WorkArea* area = accounts::openAccountTable(base_);
+                const auto plan = area ? planImport(*area, base_, statement) : std::nullopt;
+                if (!plan || !writeImport(*area, base_, *plan)) ::_exit(1);
+            });
+            const int status = child.wait();
+            const std::string when = name + ", killed at " + std::to_string(killAt);
+            ASSERT_TRUE(status == 0 || status == 128 + SIGKILL) << when << ": " << status;
+            const std::string crashed = bytesOf(settingsFile);
+            std::uint32_t written = 0;
+            {
+                support::WorkArea& raw = support::DBOPEN(true, base_ + ".DBF", "GREZZO");
+                written = raw.lastRec() - 2;
+                if (c.between == Between::OtherProgramPacks) {
+                    deleteMovement(raw, 1);
+                    raw.pack();
+                }
+                support::CLOSEALL();
+            }
+            EXPECT_TRUE(written == 0 || written == 5) << when << ": " << written;
+            support::WorkArea* area = accounts::openAccountTable(base_);
+            ASSERT_TRUE(area) << when;
+            // The open settles what the crash left, before its pack.
+            EXPECT_FALSE(support::readIniFile(settingsFile)->get(kImportSection, kPendingKey))
+                << when;
+            if (c.between == Between::UserDeletesAndPacks) {
+                deleteMovement(*area, 1);
+                if (written == 5) deleteMovement(*area, area->lastRec());
+                support::CLOSEALL();
+                area = accounts::openAccountTable(base_);
+                ASSERT_TRUE(area) << when;
+            }
+            const auto again = planImport(*area, base_, statement);
+            ASSERT_TRUE(again) << when;
+            EXPECT_EQ(again->chosenCount(), 5u - written) << when;
+            for (const PlannedRow& row : again->rows())
+                EXPECT_NE(row.status, RowStatus::ProbableDuplicate) << when << ": " << row.note;
+            support::CLOSEALL();
+            if (status == 0) break;
+            ++points;
+            if (written == 5 && crashed.find(kPendingKey) != std::string::npos)
+                ++committedUnconfirmed;
+        }
+        EXPECT_GE(points, 3) << name;
+        // Some kill came after the commit and before the memory was confirmed; with a power
+        // cut, a kill at the commit's sync loses it.
+        if (c.loss == PowerLoss::None) {
+            EXPECT_GE(committedUnconfirmed, 1) << name;
+        }
+    }
+}
+
+// The settings file cannot be written after the commit (a disk full, as a file size limit
+// makes it here): the movements are in the table and the user is told so, not that the import
+// failed; the next import knows the rows as imported and takes the pending mark off.
+TEST_F(StatementImport, AMemoryNotWrittenAfterTheCommitIsToldApartAndSettledByTheNextImport) {
+    const Statement statement = readStatementFile(fixture("intesa.csv"));
+    const std::string settingsFile = accounts::settingsFile(base_);
+    support::CLOSEALL();
+    const std::string table = bytesOf(base_ + ".DBF"), settings = bytesOf(settingsFile);
+    // The account as it was, opened and the import planned under `layer`.
+    const auto planned = [&](storage_testing::FaultyFileLayer&) {
+        support::CLOSEALL();
         storage_testing::writeBytes(base_ + ".DBF", table);
         storage_testing::writeBytes(settingsFile, settings);
-        storage_testing::Child child([&] {
-            storage_testing::FaultyFileLayer layer(killAt, storage_testing::killNow);
-            support::WorkArea* area = accounts::openAccountTable(base_);
-            const auto plan = area ? planImport(*area, base_, statement) : std::nullopt;
-            if (!plan || !writeImport(*area, base_, *plan)) ::_exit(1);
-        });
-        const int status = child.wait();
-        const std::string when = "killed at " + std::to_string(killAt);
-        ASSERT_TRUE(status == 0 || status == 128 + SIGKILL) << when << ": " << status;
         support::WorkArea* area = accounts::openAccountTable(base_);
-        ASSERT_TRUE(area) << when;
-        const std::uint32_t written = area->lastRec();
-        EXPECT_TRUE(written == 0 || written == 5) << when << ": " << written;
-        const auto again = planImport(*area, base_, statement);
-        ASSERT_TRUE(again) << when;
-        EXPECT_EQ(again->chosenCount(), 5u - written) << when;
-        for (const PlannedRow& row : again->rows())
-            EXPECT_NE(row.status, RowStatus::ProbableDuplicate) << when << ": " << row.note;
-        support::CLOSEALL();
-        if (status == 0) break;
-        ++points;
-        if (written == 5) ++committedUnconfirmed;
+        auto plan = area ? planImport(*area, base_, statement) : std::nullopt;
+        return std::pair(area, std::move(plan));
+    };
+    long operations = 0;
+    {
+        storage_testing::FaultyFileLayer counting(0, storage_testing::killNow);
+        const auto [area, plan] = planned(counting);
+        ASSERT_TRUE(area && plan);
+        ASSERT_TRUE(writeImport(*area, base_, *plan));
+        operations = counting.operations();
     }
-    EXPECT_GE(points, 3);
-    // Some kill came after the commit and before the memory was confirmed.
-    EXPECT_GE(committedUnconfirmed, 1);
+    rlimit unlimited{};
+    ASSERT_EQ(::getrlimit(RLIMIT_FSIZE, &unlimited), 0);
+    const auto previous = std::signal(SIGXFSZ, SIG_IGN);
+    ImportOutcome outcome = ImportOutcome::Failed;
+    support::WorkArea* area = nullptr;
+    {
+        // At the table's last write, its header's at the commit: every file write after it
+        // that goes past the header's first bytes fails.
+        storage_testing::FaultyFileLayer layer(operations, [](const std::string& operation) {
+            EXPECT_EQ(operation, "write");
+            rlimit limit{};
+            ::getrlimit(RLIMIT_FSIZE, &limit);
+            limit.rlim_cur = 32;
+            ::setrlimit(RLIMIT_FSIZE, &limit);
+        });
+        const auto [opened, plan] = planned(layer);
+        area = opened;
+        if (area && plan) outcome = importChosenRows(*area, base_, *plan);
+    }
+    ::setrlimit(RLIMIT_FSIZE, &unlimited);
+    std::signal(SIGXFSZ, previous);
+    ASSERT_TRUE(area);
+    EXPECT_EQ(outcome, ImportOutcome::WrittenNotRemembered);
+    EXPECT_EQ(area->lastRec(), 5u);
+    EXPECT_EQ(port_.messages(),
+              std::vector<std::string>{
+                  "I movimenti sono stati scritti nel conto, ma la memoria delle importazioni non "
+                  "è stata aggiornata in " +
+                  settingsFile +
+                  " (spazio sul disco insufficiente).\r\nImportando di nuovo lo stesso estratto "
+                  "conto, le righe scritte saranno riconosciute come già importate."});
+    EXPECT_TRUE(support::readIniFile(settingsFile)->get(kImportSection, kPendingKey));
+
+    const auto again = planImport(*area, base_, statement);
+    ASSERT_TRUE(again);
+    EXPECT_EQ(again->chosenCount(), 0u);
+    for (const PlannedRow& row : again->rows())
+        EXPECT_NE(row.status, RowStatus::ProbableDuplicate) << row.note;
+    EXPECT_EQ(importChosenRows(*area, base_, *again), ImportOutcome::Written);
+    EXPECT_FALSE(support::readIniFile(settingsFile)->get(kImportSection, kPendingKey));
+    EXPECT_EQ(area->lastRec(), 5u);
+}
+
+// A booked row of a statement with a bank reference.
+StatementRow referenced(int day, long long cents, const char* description, const char* reference) {
+    StatementRow row;
+    row.booking = *Date::fromYmd(2026, 3, day);
+    row.amount = Amount::fromCents(cents);
+    row.description = description;
+    row.reference = reference;
+    return row;
+}
+
+Statement statementOf(std::vector<StatementRow> rows) {
+    Statement statement;
+    statement.layout = "OFX";
+    statement.rows = std::move(rows);
+    return statement;
+}
+
+// Banks that give one reference to several rows, or one that is no reference: every row is
+// imported once, and importing each statement again adds nothing.
+TEST_F(StatementImport, RowsSharingABankReferenceAreEachImportedOnce) {
+    const struct {
+        const char* name;
+        std::vector<std::vector<StatementRow>> statements;
+        std::vector<std::size_t> written;
+    } cases[] = {
+        {"one FITID, the day, for the payments of a day",
+         {{referenced(5, -1000, "POS BAR", "20260305"),
+           referenced(5, -2500, "POS FARMACIA", "20260305"),
+           referenced(6, -1000, "POS BAR", "20260306")}},
+         {3}},
+        {"NONREF on every camt entry",
+         {{referenced(5, -1000, "POS BAR", "NONREF"), referenced(6, -1000, "POS BAR", "NONREF"),
+           referenced(7, 5000, "BONIFICO", "NONREF")},
+          {referenced(20, -1000, "POS BAR", "NONREF")}},
+         {3, 1}},
+        {"placeholders",
+         {{referenced(5, -100, "A", "NOTPROVIDED"), referenced(6, -100, "A", "NOTPROVIDED"),
+           referenced(5, -200, "B", "NONE"), referenced(6, -200, "B", "none"),
+           referenced(5, -300, "C", "N/A"), referenced(6, -300, "C", "n/a"),
+           referenced(5, -400, "D", "0"), referenced(6, -400, "D", "000"),
+           referenced(5, -500, "E", " "), referenced(6, -500, "E", "  ")}},
+         {10}},
+        {"a reference the next statement gives to a second payment of the day",
+         {{referenced(5, -1000, "POS BAR", "D5")},
+          {referenced(5, -1000, "POS BAR", "D5"), referenced(5, -2500, "POS FARMACIA", "D5")}},
+         {1, 1}},
+        {"identical rows with references of their own",
+         {{referenced(5, -1000, "POS BAR", "R1"), referenced(5, -1000, "POS BAR", "R2")}},
+         {2}},
+    };
+    for (const auto& c : cases) {
+        support::CLOSEALL();
+        openAccount(std::string("C") + std::to_string(&c - cases));
+        for (std::size_t i = 0; i < c.statements.size(); ++i) {
+            const auto plan = planImport(account(), base_, statementOf(c.statements[i]));
+            ASSERT_TRUE(plan) << c.name;
+            EXPECT_EQ(plan->chosenCount(), c.written[i]) << c.name << ", statement " << i;
+            ASSERT_TRUE(writeImport(account(), base_, *plan)) << c.name;
+        }
+        for (const auto& rows : c.statements) {
+            const auto again = planImport(account(), base_, statementOf(rows));
+            ASSERT_TRUE(again) << c.name;
+            for (const PlannedRow& row : again->rows())
+                EXPECT_EQ(row.status, RowStatus::AlreadyImported) << c.name << ": " << row.note;
+        }
+    }
+}
+
+// Rows an earlier version remembered by their reference alone stay imported: one row of the day
+// and amount remembered for each such key, never a second.
+TEST_F(StatementImport, RowsRememberedByTheirReferenceAloneStayImported) {
+    const std::pair<const char*, StatementRow> before[] = {
+        {"R;20260305", referenced(5, -1000, "POS BAR", "20260305")},
+        {"R;NONREF", referenced(6, 5000, "BONIFICO", "NONREF")},
+    };
+    support::IniDocument settings = settingsDocument(base_);
+    for (const auto& [text, row] : before) {
+        settings.addNew(kImportSection, {{stableHash(text), row.booking.toStorage() + ";" +
+                                                                row.amount.toPlainText()}});
+        account().appendBlank();
+        account().setDate("DATA", row.booking);
+        account().setAmount("IMPORTO", row.amount);
+        account().setText("NOTE", row.description);
+        account().commit();
+    }
+    account().unlock();
+    writeSettings(base_, settings);
+    const Statement statement = statementOf({
+        referenced(5, -1000, "POS BAR", "20260305"),
+        referenced(5, -2500, "POS FARMACIA", "20260305"),
+        referenced(6, 5000, "BONIFICO", "NONREF"),
+        referenced(7, 5000, "BONIFICO", "NONREF"),
+        referenced(6, 5000, "BONIFICO BIS", "NONREF"),
+    });
+    const auto plan = planImport(account(), base_, statement);
+    ASSERT_TRUE(plan);
+    std::vector<RowStatus> statuses;
+    for (const PlannedRow& row : plan->rows())
+        statuses.push_back(row.status);
+    EXPECT_EQ(statuses,
+              (std::vector<RowStatus>{RowStatus::AlreadyImported, RowStatus::New,
+                                      RowStatus::AlreadyImported, RowStatus::New, RowStatus::New}));
+    ASSERT_TRUE(writeImport(account(), base_, *plan));
+    EXPECT_EQ(account().lastRec(), 5u);
+    EXPECT_EQ(planImport(account(), base_, statement)->chosenCount(), 0u);
 }
 
 // A statement of `currency` with one payment.
