@@ -2,6 +2,7 @@
 
 #include <charconv>
 #include <cmath>
+#include <cstdint>
 #include <map>
 #include <memory>
 #include <set>
@@ -103,6 +104,14 @@ std::vector<std::string> sharedStrings(const Package& archive, ReadingBudget& bu
     return std::move(strings.strings);
 }
 
+// A number attribute or value as written; `fallback` for anything else, however long.
+template <typename Number>
+Number numberOr(std::string_view text, Number fallback) {
+    Number number{};
+    const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), number);
+    return error == std::errc() && end == text.data() + text.size() ? number : fallback;
+}
+
 // Which cell styles (indexes into cellXfs) show dates.
 std::set<int> dateStyles(const Package& archive) {
     std::set<int> styles;
@@ -113,12 +122,12 @@ std::set<int> dateStyles(const Package& archive) {
     if (const XmlElement* formats = sheet.child("numFmts"))
         for (const XmlElement& format : formats->children)
             if (isDateFormatCode(format.attribute("formatCode")))
-                dateFormats.insert(std::atoi(format.attribute("numFmtId").c_str()));
+                dateFormats.insert(numberOr(format.attribute("numFmtId"), -1));
     if (const XmlElement* cellStyles = sheet.child("cellXfs")) {
         int index = 0;
         for (const XmlElement& style : cellStyles->children) {
             if (style.name != "xf") continue;
-            const int format = std::atoi(style.attribute("numFmtId").c_str());
+            const int format = numberOr(style.attribute("numFmtId"), -1);
             if (isBuiltInDateFormat(format) || dateFormats.contains(format)) styles.insert(index);
             ++index;
         }
@@ -127,10 +136,13 @@ std::set<int> dateStyles(const Package& archive) {
 }
 
 // "C12" is column 2 (from 0).
+// A reference of more letters than a sheet has columns gives a column past any statement's.
 std::size_t columnOf(std::string_view reference) {
-    std::size_t column = 0;
+    constexpr std::size_t kMostLetters = 3;  // "XFD", a sheet's last column
+    std::size_t column = 0, letters = 0;
     for (const char c : reference) {
         if (c < 'A' || c > 'Z') break;
+        if (++letters > kMostLetters) return SIZE_MAX;
         column = column * 26 + static_cast<std::size_t>(c - 'A' + 1);
     }
     return column == 0 ? 0 : column - 1;
@@ -163,7 +175,7 @@ class SheetCells : public XmlHandler {
             grid.emplace_back();
         } else if (name == "c" && !grid.empty()) {
             cell_ = Cell{columnOf(attributeOf(attributes, "r")), attributeOf(attributes, "t"),
-                         std::atoi(attributeOf(attributes, "s").c_str()), depth_};
+                         numberOr(attributeOf(attributes, "s"), 0), depth_};
             // A sheet with a column past any statement's is damaged or hostile.
             if (cell_.column > 1000) throw StatementError(kNotAWorkbook);
         } else if (name == "v" || name == "t") {
@@ -208,7 +220,7 @@ class SheetCells : public XmlHandler {
     std::string cellText() const {
         const std::string& value = cell_.value;
         if (cell_.type == "s") {
-            const std::size_t index = static_cast<std::size_t>(std::atol(value.c_str()));
+            const std::size_t index = numberOr(value, SIZE_MAX);
             return index < book_.strings.size() ? book_.strings[index] : std::string();
         }
         if (cell_.type == "inlineStr" || cell_.type == "str" || cell_.type == "b" ||

@@ -136,6 +136,18 @@ TEST(HostileStatements, OnePartNamedByManySheetsIsRefused) {
               "Il file è danneggiato o non è una cartella di lavoro XLSX.");
 }
 
+TEST(HostileStatements, AbsurdCellReferencesAndNumbersAreNoWrappedColumns) {
+    // Twenty letters would wrap around to a small column; a huge style or string index is none.
+    EXPECT_EQ(refusal(workbook("<row><c r=\"AAAAAAAAAAAAAAAAAAAB1\"><v>1</v></c></row>", "")),
+              "Il file è danneggiato o non è una cartella di lavoro XLSX.");
+    const std::string absurd =
+        "<row><c t=\"s\" s=\"99999999999999999999\"><v>"
+        "99999999999999999999999</v></c></row>";
+    EXPECT_EQ(refusal(workbook(absurd, "<si><t>x</t></si>")),
+              "Il file non è un estratto conto riconosciuto:;non contiene le colonne di nessuna "
+              "banca nota.");
+}
+
 TEST(HostileStatements, DeepNestingIsRefusedWithoutRecursion) {
     const std::string deep = repeated("<a>", 200000) + repeated("</a>", 200000);
     const std::string tooDeep =
