@@ -18,19 +18,21 @@ DuplicateCheck::DuplicateCheck(AccountMovements movements, const ImportMemory& m
             memory.imported(day.first, day.second) >= static_cast<int>(group.movements.size());
 }
 
-void DuplicateCheck::takeImported(Date date, Amount amount, Date valueDate) {
+const AccountMovement* DuplicateCheck::takeImported(Date date, Amount amount, Date valueDate) {
     const auto found = groups_.find({date, amount});
-    if (found == groups_.end()) return;
-    std::size_t* any = nullptr;
-    for (std::size_t& i : found->second.movements) {
+    if (found == groups_.end()) return nullptr;
+    const std::size_t* any = nullptr;
+    for (const std::size_t& i : found->second.movements) {
         if (taken_[i]) continue;
         if (movements_[i].valueDate == valueDate) {
             taken_[i] = true;
-            return;
+            return &movements_[i];
         }
         if (!any) any = &i;
     }
-    if (any) taken_[*any] = true;
+    if (!any) return nullptr;
+    taken_[*any] = true;
+    return &movements_[*any];
 }
 
 std::vector<std::string> DuplicateCheck::reasons(const std::vector<DuplicateQuery>& rows) {

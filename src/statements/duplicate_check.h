@@ -17,7 +17,8 @@ struct AccountMovement {
     Date date{};
     Amount amount{};
     Date valueDate{};
-    std::string cheque{};  // ASSEGNO, trimmed
+    std::string cheque{};    // ASSEGNO, trimmed
+    std::string category{};  // CAUSALE, trimmed, UTF-8: what the review shows a row imported
 };
 using AccountMovements = std::vector<AccountMovement>;
 
@@ -40,7 +41,8 @@ class DuplicateCheck {
 
     // Takes the movement written for a row imported before, so that it is not counted for
     // another row of the file: a statement imported again with one row more offers that row.
-    void takeImported(Date date, Amount amount, Date valueDate);
+    // The movement taken; null when the account no longer has one of that day and amount.
+    const AccountMovement* takeImported(Date date, Amount amount, Date valueDate);
 
     // For each row, why it is a probable duplicate; empty when it is not. A cheque goes by its
     // number and amount however long before the movement was written; then the rows take a

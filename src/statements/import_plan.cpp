@@ -135,8 +135,11 @@ void ImportPlan::markDuplicates(AccountMovements accountMovements, const ImportM
     std::vector<PlannedRow*> asked;
     for (PlannedRow& planned : rows_) {
         if (planned.status == RowStatus::AlreadyImported) {
-            // A row is found in the memory only with the day and amount of its movement.
-            check.takeImported(planned.date, planned.amount, planned.row.valueDate);
+            // A row is found in the memory only with the day and amount of its movement; it is
+            // shown with the category it was written with, whatever the rules say now.
+            const AccountMovement* written =
+                check.takeImported(planned.date, planned.amount, planned.row.valueDate);
+            if (written && !written->category.empty()) planned.category = written->category;
         } else if (planned.status == RowStatus::New) {
             queries.push_back(
                 {planned.date, planned.amount, planned.row.valueDate, planned.cheque});

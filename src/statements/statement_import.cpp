@@ -259,6 +259,7 @@ AccountMovements accountMovements(const support::WorkArea& area, const Statement
     const int amountField = area.fieldIndex("IMPORTO");
     const int valueField = area.fieldIndex("VALUTA");
     const int chequeField = area.fieldIndex("ASSEGNO");
+    const int categoryField = area.fieldIndex("CAUSALE");
     const std::string from = first.toStorage(), to = last.toStorage();
     const std::uint32_t count = area.lastRec();
     if (progress) progress->stage(kCheckingMessage, count);
@@ -275,7 +276,8 @@ AccountMovements accountMovements(const support::WorkArea& area, const Statement
         const Amount amount = record.amount(amountField);
         if (!amounts.contains(amount.cents())) continue;
         movements.push_back({record.date(dateField), amount, record.date(valueField),
-                             support::cp1252ToUtf8(cheque)});
+                             support::cp1252ToUtf8(cheque),
+                             support::cp1252ToUtf8(support::trimmed(record.text(categoryField)))});
     }
     return movements;
 }

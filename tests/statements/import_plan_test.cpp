@@ -72,6 +72,18 @@ TEST(ImportPlan, IdenticalPaymentsOfADayAreTwoMovementsAndReImportAddsNothing) {
     EXPECT_EQ(again.chosenCount(), 0u);
 }
 
+TEST(ImportPlan, ARowImportedBeforeShowsTheCategoryItWasWrittenWith) {
+    const ImportPlan first(twoIdenticalPayments(), categories(), {}, {}, {});
+    AccountMovements account = {movement(day(2026, 1, 7), -5000), movement(day(2026, 1, 7), -5000),
+                                movement(day(2026, 1, 8), 10000)};
+    account[2].category = "Stipendio";  // changed in the review, or since
+    const ImportPlan again(twoIdenticalPayments(), categories(), {}, rememberChosen(first),
+                           account);
+    EXPECT_EQ(again.rows()[2].status, RowStatus::AlreadyImported);
+    EXPECT_EQ(again.rows()[2].category, "Stipendio");
+    EXPECT_EQ(again.rows()[0].category, first.rows()[0].category);  // none known: as planned
+}
+
 TEST(ImportPlan, OverlappingExportAddsOnlyTheSecondOfTwoIdenticalPayments) {
     Statement earlier;
     earlier.rows = {booked(day(2026, 1, 7), -5000, "PRELIEVO", day(2026, 1, 7))};
