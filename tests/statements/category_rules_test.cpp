@@ -16,8 +16,11 @@ CategoryRule rule(std::string text, std::string category) {
 
 TEST(CategoryRules, OrderKeptPastRule999) {
     support::IniDocument settings;
-    for (int number = 1; number <= 1001; ++number)
-        addRule(settings, rule("T" + std::to_string(number), "Altre uscite"));
+    for (int number = 1; number <= 1001; ++number) {
+        std::string text = "T";
+        text += std::to_string(number);
+        addRule(settings, rule(text, "Altre uscite"));
+    }
     const std::vector<CategoryRule> rules = rulesFrom(settings);
     ASSERT_EQ(rules.size(), 1001u);
     EXPECT_EQ(rules[99].text, "T100");

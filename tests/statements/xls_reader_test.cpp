@@ -186,7 +186,7 @@ TEST(XlsReader, SheetsAreSizedByTheirCellsAndRefusedPastTheBudget) {
     // Sixteen sheets declaring 65,536 rows of 256 columns hold two cells each.
     std::vector<SheetSpec> declared;
     for (int k = 0; k < 16; ++k)
-        declared.push_back({"F" + std::to_string(k),
+        declared.push_back({std::string("F").append(std::to_string(k)),
                             record(0x0200, le32(0) + le32(65536) + le16(0) + le16(256) + le16(0)) +
                                 number(0, 0, 0, 1) + number(1, 1, 0, 2)});
     const auto sheets = readXlsSheets(compoundFile({{"Workbook", workbookStream("", declared)}}));
@@ -203,7 +203,7 @@ TEST(XlsReader, SheetsAreSizedByTheirCellsAndRefusedPastTheBudget) {
     const std::string text(60000, 'A');
     std::string sst = record(0x00FC, le32(1) + le32(1) + le16(60000) + '\0' + text.substr(0, 8000));
     for (std::size_t at = 8000; at < text.size(); at += 8000)
-        sst += record(0x003C, '\0' + text.substr(at, 8000));
+        sst += record(0x003C, std::string(1, '\0').append(text, at, 8000));
     std::string uses;
     for (unsigned k = 0; k < 20000; ++k)
         uses += labelSst(k, 0, 0);
