@@ -22,8 +22,10 @@ namespace zup::statements {
 
 namespace {
 
-// A year of a busy account is a few megabytes in any of these formats.
-constexpr off_t kLargestFile = 256 * 1024 * 1024;
+// A year of a busy account is a few megabytes in any of these formats, a bank's export of
+// 100,000 rows a few tens; a file is held whole and then as text while it is read, so its size
+// bounds what a hostile one can make the program hold.
+constexpr off_t kLargestFile = 100 * 1024 * 1024;
 
 bool containsIgnoringCase(std::string_view text, std::string_view part) {
     for (std::size_t at = 0; at + part.size() <= text.size(); ++at)

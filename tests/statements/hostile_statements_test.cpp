@@ -2,6 +2,8 @@
 
 #include <array>
 #include <cstdint>
+#include <filesystem>
+#include <fstream>
 #include <string>
 #include <utility>
 #include <vector>
@@ -186,6 +188,21 @@ TEST(HostileStatements, ASpreadsheetDayOutOfTheStatementsYearsStaysANumber) {
     EXPECT_EQ(spreadsheetDateText(2958465), "2958465");
     EXPECT_EQ(spreadsheetDateText(60), "60");  // the spreadsheets' own 29/02/1900
     EXPECT_EQ(spreadsheetDateText(-1.5), "-1,5");
+}
+
+TEST(HostileStatements, AFileLargerThanAnyStatementIsRefusedBeforeItIsRead) {
+    // Sparse: a hundred and one megabytes that take no room on the disk.
+    const std::string path = ::testing::TempDir() + "enorme.csv";
+    { std::ofstream(path) << "Data;Descrizione;Importo\n"; }
+    std::filesystem::resize_file(path, 101u * 1024 * 1024);
+    try {
+        readStatementFile(path);
+        FAIL() << "read";
+    } catch (const StatementError& error) {
+        EXPECT_EQ(std::string(error.what()),
+                  "Il file " + path + " è troppo grande per un estratto conto.");
+    }
+    std::filesystem::remove(path);
 }
 
 TEST(HostileStatements, MalformedXmlIsDescribedInItalian) {
