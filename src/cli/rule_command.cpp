@@ -8,6 +8,7 @@
 #include "cli/console_port.h"
 #include "cli/known_category.h"
 #include "statements/category_rules.h"
+#include "statements/rule_editing.h"
 #include "statements/statement_import.h"
 #include "support/message_service.h"
 #include "support/storage/error_rule.h"
@@ -104,13 +105,7 @@ std::optional<std::vector<CategoryRule>> rulesAfter(const RuleArguments& argumen
 }
 
 bool runRule(const RuleArguments& arguments) {
-    if (arguments.rule) {
-        if (const auto problem = statements::ruleProblem(*arguments.rule)) {
-            support::POPMSG(*problem, support::MessageKind::Info);
-            return false;
-        }
-        if (!knownCategory(arguments.rule->category)) return false;
-    }
+    if (arguments.rule && !knownCategory(arguments.rule->category)) return false;
     const auto account = openAccountFile(arguments.file, arguments.password);
     if (!account) return false;
     const auto rules = rulesAfter(arguments, account->basePath());

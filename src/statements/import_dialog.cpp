@@ -17,6 +17,7 @@
 #include "statements/column_mapping_dialog.h"
 #include "statements/mappings_dialog.h"
 #include "statements/rule_dialog.h"
+#include "statements/rule_editing.h"
 #include "statements/statement_import.h"
 #include "support/message_service.h"
 #include "support/number_format.h"

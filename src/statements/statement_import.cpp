@@ -178,61 +178,12 @@ bool commitAppended(support::WorkArea& area) {
     return committed;
 }
 
-// The account's rules after `change`, written when it changed them.
-template <typename Change>
-std::optional<std::vector<CategoryRule>> changeRules(const std::string& basePath, Change change) {
-    std::optional<std::vector<CategoryRule>> rules;
-    support::guarded([&] {
-        support::IniDocument settings = settingsDocument(basePath);
-        std::vector<CategoryRule> changed = rulesFrom(settings);
-        if (change(changed)) {
-            setRules(settings, changed);
-            writeSettings(basePath, settings);
-        }
-        rules = std::move(changed);
-    });
-    return rules;
-}
-
 }  // namespace
 
 ImportMemory settledMemory(const support::IniDocument& settings, const support::WorkArea& area) {
     ImportMemory memory = ImportMemory::from(settings);
     if (memory.pending()) memory.settle(pendingWritten(area, *memory.pending()));
     return memory;
-}
-
-bool addAccountRule(const std::string& basePath, const CategoryRule& rule) {
-    return support::guarded([&] {
-        support::IniDocument settings = settingsDocument(basePath);
-        addRule(settings, rule);
-        writeSettings(basePath, settings);
-    });
-}
-
-std::optional<std::vector<CategoryRule>> accountRules(const std::string& basePath) {
-    std::optional<std::vector<CategoryRule>> rules;
-    support::guarded([&] { rules = rulesFrom(settingsDocument(basePath)); });
-    return rules;
-}
-
-std::optional<std::vector<CategoryRule>> deleteAccountRule(const std::string& basePath,
-                                                           std::size_t index) {
-    return changeRules(basePath, [index](std::vector<CategoryRule>& rules) {
-        if (index >= rules.size()) return false;
-        rules.erase(rules.begin() + static_cast<std::ptrdiff_t>(index));
-        return true;
-    });
-}
-
-std::optional<std::vector<CategoryRule>> moveAccountRule(const std::string& basePath,
-                                                         std::size_t index, int by) {
-    return changeRules(basePath, [index, by](std::vector<CategoryRule>& rules) {
-        const auto to = static_cast<std::size_t>(static_cast<std::ptrdiff_t>(index) + by);
-        if (index >= rules.size() || to >= rules.size()) return false;
-        std::swap(rules[index], rules[to]);
-        return true;
-    });
 }
 
 std::vector<ColumnMapping> accountMappings(const std::string& basePath) {

@@ -57,22 +57,6 @@ void settleInterruptedImport(const support::WorkArea& area, const std::string& b
 // when their movements reached the table open in `area` and forgotten when they did not.
 ImportMemory settledMemory(const support::IniDocument& settings, const support::WorkArea& area);
 
-// Adds a rule after the account's others, in its settings file. False, after the error handler
-// has told the user, when the file could not be read or written; it is then as it was.
-bool addAccountRule(const std::string& basePath, const CategoryRule& rule);
-
-// The account's rules in the order they apply. Nothing, after the user has been told, when its
-// settings file cannot be read.
-std::optional<std::vector<CategoryRule>> accountRules(const std::string& basePath);
-// Takes the rule at `index` (from 0) out of the account's rules, or moves it one place earlier
-// (`by` -1) or later (+1); the rules as they are then. An index or a move out of the list
-// changes nothing. Nothing, after the user has been told, when the settings file could not be
-// read or written; it is then as it was.
-std::optional<std::vector<CategoryRule>> deleteAccountRule(const std::string& basePath,
-                                                           std::size_t index);
-std::optional<std::vector<CategoryRule>> moveAccountRule(const std::string& basePath,
-                                                         std::size_t index, int by);
-
 // The column mappings the account keeps for statements no bank layout fits. Throws
 // support::AbortSignal, after the user has been told, when its settings file cannot be read.
 std::vector<ColumnMapping> accountMappings(const std::string& basePath);

@@ -12,6 +12,7 @@
 #include "accounts/account_values.h"
 #include "accounts/base_path.h"
 #include "movements/account_fixture.h"
+#include "statements/rule_editing.h"
 #include "statements/settings_document.h"
 #include "statements/statement_file.h"
 #include "support/ini_file.h"
@@ -495,6 +496,23 @@ TEST_F(StatementImport, RulesAreMovedAndDeletedInTheSettingsFile) {
     // Numbered again from the first: a rule added now comes last.
     ASSERT_TRUE(addAccountRule(base_, a));
     EXPECT_EQ(accountRules(base_), (Rules{c, b, a}));
+}
+
+std::string slurp(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    std::ostringstream bytes;
+    bytes << in.rdbuf();
+    return bytes.str();
+}
+
+TEST_F(StatementImport, ARuleThatWouldWriteLinesOfItsOwnIsNotKeptByAnyWay) {
+    const std::string before = slurp(accounts::settingsFile(base_));
+    const CategoryRule forged{CategoryRule::Match::Contains, CategoryRule::Sign::Any,
+                              "X\r\n[Vars]\r\nCFG_0006=N999999", "Altre uscite"};
+    EXPECT_FALSE(addAccountRule(base_, forged));
+    EXPECT_FALSE(appendAccountRule(base_, forged));
+    EXPECT_EQ(slurp(accounts::settingsFile(base_)), before);
+    EXPECT_EQ(port_.messages().size(), 2u);
 }
 
 TEST_F(StatementImport, AnEmptyCategoryTableIsRefusedBeforeAnythingIsRead) {
