@@ -3,6 +3,7 @@
 #include <sys/stat.h>
 
 #include "support/paths.h"
+#include "support/text.h"
 
 namespace zup::accounts {
 
@@ -23,12 +24,21 @@ std::string withoutExtension(const std::string& file) {
     return file.substr(0, file.size() - 4);
 }
 
+// Upper-case "DBF" always; on this platform other programs write ".dbf", and the file dialog
+// lists those too, so another letter case is taken when it names a table that is there.
+bool acceptedExtension(const std::string& path) {
+    if (path.ends_with("DBF")) return true;
+    struct stat st {};
+    return path.size() > 4 && support::upperText(path.substr(path.size() - 4)) == ".DBF" &&
+           ::stat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode);
+}
+
 }  // namespace
 
 std::optional<std::string> accountBasePath(std::string_view chosenPath) {
     std::string path = support::absolutePath(chosenPath);
     if (support::namePart(path).find('.') == std::string_view::npos) path += ".DBF";
-    if (!path.ends_with("DBF")) return std::nullopt;
+    if (!acceptedExtension(path)) return std::nullopt;
     const std::string_view name = support::namePart(path);
     const std::string typed = path.substr(0, path.size() - name.size() + name.rfind('.'));
     // The account is named as its files are: those there are, or the upper-case ones it makes.

@@ -8,7 +8,8 @@ namespace zup::accounts {
 
 // The full path of an account's files without the extension, named as the files are on disk.
 // Derived from the path the user chose: made absolute, ".DBF" added when the name part has no
-// dot, refused (nullopt) unless it ends in "DBF" exactly (upper case); then the name part of
+// dot, refused (nullopt) unless it ends in "DBF" exactly (upper case) or in ".dbf" in another
+// letter case naming an existing file (other programs write them so); then the name part of
 // the existing table (or settings file) in its own letter case, or upper case for an account
 // still to be made ("casa" gives ".../CASA").
 std::optional<std::string> accountBasePath(std::string_view chosenPath);

@@ -98,6 +98,33 @@ TEST_F(AccountOnDisk, BasePathAndFilesTakeTheNamesOnDisk) {
     EXPECT_EQ(accountBasePath(at("conto")), at("CONTO"));
 }
 
+// The file dialog lists "conto.dbf" and "conto.Dbf"; a table chosen so is taken, while a name
+// in that case which is not a table there, or any other extension, is still refused.
+TEST_F(AccountOnDisk, ExtensionInAnotherCaseNamesAnExistingTable) {
+    touch("conto.dbf");
+    touch("strano.Dbf");
+    touch("conto.cfg");
+    touch("testo.txt");
+    fs::create_directory(at("cartella.dbf"));
+    struct Case {
+        const char* typed;
+        std::optional<std::string> base;
+    };
+    for (const Case& c : {
+             Case{"conto.dbf", at("conto")},
+             Case{"strano.Dbf", at("strano")},
+             Case{"CONTO.DBF", at("conto")},
+             Case{"strano.dbf", std::nullopt},
+             Case{"assente.dbf", std::nullopt},
+             Case{"cartella.dbf", std::nullopt},
+             Case{"conto.cfg", std::nullopt},
+             Case{"testo.txt", std::nullopt},
+         }) {
+        EXPECT_EQ(accountBasePath(at(c.typed)), c.base) << c.typed;
+    }
+    EXPECT_EQ(tableFile(*accountBasePath(at("strano.Dbf"))), at("strano.Dbf"));
+}
+
 TEST_F(AccountOnDisk, SameAccountIsTheSameTableFile) {
     touch("CASA.DBF");
     touch("ALTRO.DBF");
