@@ -5,6 +5,7 @@
 #include "support/storage/error_rule.h"
 #include "support/storage/lock_clock.h"
 #include "support/storage/table_access.h"
+#include "support/storage/wait_break.h"
 #include "support/storage/work_areas.h"
 #include "support/user_port.h"
 
@@ -18,22 +19,29 @@ constexpr auto kRetryPause = std::chrono::milliseconds(10);
 constexpr const char* kBusy = "Il sistema è momentaneamente occupato...";
 
 // Retries `attempt` silently for three seconds, then behind the busy wait window until it
-// succeeds; a wait message shown before comes back afterwards.
+// succeeds; a wait message shown before comes back afterwards. A broken wait ends in the abort
+// signal.
 template <typename Attempt>
 void retryUntilDone(Attempt&& attempt) {
     const std::string remembered = CURMSG();
-    LockClock& clock = lockClock();
-    const auto start = clock.now();
-    while (clock.now() - start < kSilentPhase) {
-        if (attempt()) return;
-        clock.pause(kRetryPause);
+    bool done = false;
+    {
+        const OthersWait waiting;
+        LockClock& clock = lockClock();
+        const auto start = clock.now();
+        while (clock.now() - start < kSilentPhase) {
+            if (attempt()) return;
+            if (waitBroken()) throw AbortSignal();
+            clock.pause(kRetryPause);
+        }
+        POPMSG(std::nullopt);
+        POPMSG(kBusy);
+        while (!(done = attempt()) && !waitBroken())
+            clock.pause(kRetryPause);
+        POPMSG(std::nullopt);
     }
-    POPMSG(std::nullopt);
-    POPMSG(kBusy);
-    while (!attempt())
-        clock.pause(kRetryPause);
-    POPMSG(std::nullopt);
     if (!remembered.empty()) POPMSG(remembered);
+    if (!done) throw AbortSignal();
 }
 
 bool tryAppend(WorkArea& target) {

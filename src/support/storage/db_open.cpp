@@ -6,6 +6,7 @@
 #include "support/storage/error_rule.h"
 #include "support/storage/lock_clock.h"
 #include "support/storage/table_access.h"
+#include "support/storage/wait_break.h"
 #include "support/storage/work_areas.h"
 #include "support/user_port.h"
 
@@ -37,6 +38,25 @@ std::string viewFileOf(int areaNumber) {
     return sessionFolder() + "\x7fVIEW" + std::to_string(areaNumber) + ".NTX";
 }
 
+// Shows the wait window and tries again until the open succeeds (true) or the wait is broken.
+bool waitForOpen(bool newArea, const std::string& path, const std::string& name,
+                 storage::TableOpenOptions options) {
+    const OthersWait waiting;
+    PopOptions wait;
+    if (!options.shared) wait.title = "Attenzione";
+    POPMSG(options.shared ? "E' in corso un'operazione di sistema..."
+                          : "Spegnere tutti i terminali...",
+           wait);
+    bool opened = false;
+    while (!opened && !waitBroken()) {
+        lockClock().pause(kOpenRetryPause);
+        opened = tryOpen(newArea, path, name, options);
+        userPort().processEvents();
+    }
+    POPMSG(std::nullopt);
+    return opened;
+}
+
 }  // namespace
 
 WorkArea& DBOPEN(bool newArea, std::string_view file, std::string_view alias, bool shared,
@@ -48,19 +68,10 @@ WorkArea& DBOPEN(bool newArea, std::string_view file, std::string_view alias, bo
     if (tryOpen(newArea, path, name, options)) return currentArea();
     POPMSG(std::nullopt);
     userPort().disableActiveWindow();
-    PopOptions wait;
-    if (!shared) wait.title = "Attenzione";
-    POPMSG(shared ? "E' in corso un'operazione di sistema..." : "Spegnere tutti i terminali...",
-           wait);
-    bool opened = false;
-    while (!opened) {
-        lockClock().pause(kOpenRetryPause);
-        opened = tryOpen(newArea, path, name, options);
-        userPort().processEvents();
-    }
-    POPMSG(std::nullopt);
+    const bool opened = waitForOpen(newArea, path, name, options);
     userPort().enableDisabledWindow();
     if (!remembered.empty()) POPMSG(remembered);
+    if (!opened) throw AbortSignal();
     return currentArea();
 }
 

@@ -9,6 +9,7 @@
 #include "support/storage/dbf_table.h"
 #include "support/storage/drive_checks.h"
 #include "support/storage/lock_table.h"
+#include "support/storage/wait_break.h"
 
 namespace zup::storage_testing {
 namespace {
@@ -147,6 +148,62 @@ TEST_F(Locking, OpenWaitsBehindADisabledWindowWhileAnotherProcessPreventsIt) {
         EXPECT_FALSE(port.activeWindowDisabled());
         DBCLOSE();
         EXPECT_EQ(holder.letGo(), 0);
+    }
+}
+
+// Ctrl+C at a terminal breaks a wait for another process: the wait gives up with the abort
+// signal at its next try, its window gone, the active window back and the message shown before
+// it back; and a later wait of the run gives up instead of waiting.
+TEST_F(Locking, BrokenWaitGivesUpAtItsNextTry) {
+    struct Case {
+        const char* name;
+        std::function<void()> take;  // in the other process
+        std::function<void()> wait;  // here
+        std::chrono::milliseconds breakAfter;
+    };
+    const auto lockRecord = [] {
+        DBOPEN(false, "MOV", "", true, false);
+        DBLOCK(true);
+    };
+    for (const Case& c : {
+             Case{"open", [] { openMov(false); }, [] { openMov(true); }, 1500ms},
+             Case{"silent lock",
+                  [] {
+                      openMov(true);
+                      DBLOCK(true);
+                  },
+                  lockRecord, 1s},
+             Case{"busy lock",
+                  [] {
+                      openMov(true);
+                      DBLOCK(true);
+                  },
+                  lockRecord, 5s},
+         }) {
+        Holder holder(c.take);
+        POPMSG("Stampa in corso...");
+        port.clear();
+        FakeLockClock clock;
+        bool waitingSeen = false;
+        clock.afterPause = [&](std::chrono::milliseconds waited) {
+            waitingSeen = waitingSeen || waitingForOthers();
+            if (waited >= c.breakAfter) breakWait();
+        };
+        EXPECT_THROW(c.wait(), AbortSignal) << c.name;
+        EXPECT_LT(clock.waited(), c.breakAfter + 100ms) << c.name;
+        EXPECT_TRUE(waitingSeen) << c.name;
+        EXPECT_FALSE(waitingForOthers()) << c.name;
+        EXPECT_FALSE(port.activeWindowDisabled()) << c.name;
+        EXPECT_EQ(CURMSG(), "Stampa in corso...") << c.name;
+        // Broken once, the run is ending: the next wait does not begin.
+        const auto before = clock.waited();
+        clock.afterPause = nullptr;
+        EXPECT_THROW(c.wait(), AbortSignal) << c.name;
+        EXPECT_LE(clock.waited() - before, 20ms) << c.name;
+        resetWaitBreakForTesting();
+        POPMSG(std::nullopt);
+        CLOSEALL();
+        EXPECT_EQ(holder.letGo(), 0) << c.name;
     }
 }
 
