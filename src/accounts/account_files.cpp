@@ -1,5 +1,8 @@
 #include "accounts/account_files.h"
 
+#include <unistd.h>
+
+#include <cerrno>
 #include <filesystem>
 
 #include "accounts/account_settings.h"
@@ -7,6 +10,7 @@
 #include "accounts/base_path.h"
 #include "statements/statement_import.h"
 #include "support/crypt.h"
+#include "support/message_service.h"
 #include "support/program.h"
 #include "support/storage/area_checks.h"
 #include "support/storage/error_rule.h"
@@ -44,7 +48,37 @@ void eraseFiles(std::initializer_list<std::string> files) {
         std::filesystem::remove(file, ignored);
 }
 
+// The exclusive open packs the table and writes the index beside it.
+void openForWriting(support::WorkArea& table, std::string_view basePath, bool listed) {
+    // A table laid out otherwise is refused before the pack writes to it (the note would land
+    // in a memo pointer, an amount in a text field); the pack refuses a damaged record.
+    support::requireFields(table, movementFields());
+    // An import a crash cut short is settled while its movements are where it left them.
+    statements::settleInterruptedImport(table, std::string(basePath));
+    table.pack();
+    buildDateIndex(table, basePath, listed);
+}
+
+// Shared and read-only, nothing written: the index stays in memory, the deleted movements
+// stay in the table (the index leaves them out), a damaged record is refused all the same.
+void openForReading(support::WorkArea& table, std::string_view basePath, bool listed) {
+    table.keepOrdersInMemory();
+    support::requireFields(table, movementFields());
+    support::checkRecords(table);
+    buildDateIndex(table, basePath, listed);
+}
+
 }  // namespace
+
+bool onReadOnlyMedia(std::string_view basePath) {
+    const std::string table = tableFile(basePath);
+    const std::string folder = std::filesystem::path(table).parent_path().string();
+    for (const std::string& file : {table, folder}) {
+        if (::access(file.c_str(), W_OK) == 0) continue;
+        if (errno == EROFS || errno == EACCES || errno == EPERM) return true;
+    }
+    return false;
+}
 
 const std::vector<FieldSpec>& movementFields() {
     static const std::vector<FieldSpec> fields = {
@@ -76,21 +110,22 @@ support::WorkArea* createAccountFiles(std::string_view basePath) {
 
 support::WorkArea* openAccountTable(std::string_view basePath, bool listed) {
     const std::string alias = support::GETNEWALIAS();
+    const bool readOnly = onReadOnlyMedia(basePath);
     support::WorkArea* table = nullptr;
     const bool opened = support::guarded([&] {
-        table = &support::DBOPEN(true, tableFile(basePath), alias, false, false);
-        // A table laid out otherwise is refused before the pack writes to it (the note would land
-        // in a memo pointer, an amount in a text field); the pack refuses a damaged record.
-        support::requireFields(*table, movementFields());
-        // An import a crash cut short is settled while its movements are where it left them.
-        statements::settleInterruptedImport(*table, std::string(basePath));
-        table->pack();
-        buildDateIndex(*table, basePath, listed);
+        table = &support::DBOPEN(true, tableFile(basePath), alias, readOnly, readOnly);
+        if (readOnly)
+            openForReading(*table, basePath, listed);
+        else
+            openForWriting(*table, basePath, listed);
         table->goBottom();
     });
-    if (opened) return table;
-    support::DBCLOSE(alias);
-    return nullptr;
+    if (!opened) {
+        support::DBCLOSE(alias);
+        return nullptr;
+    }
+    if (readOnly) support::POPMSG(kReadOnlyMessage, support::MessageKind::Info);
+    return table;
 }
 
 void closeAccountTable(std::string_view alias, std::string_view basePath) {

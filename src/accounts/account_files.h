@@ -22,7 +22,13 @@ support::WorkArea* createAccountFiles(std::string_view basePath);
 // removes its deleted movements, builds the date index into base.NTX and goes to the latest
 // movement. Null, with the area closed again, when any of it fails. `listed`: the caller lists
 // every movement right away, so the index is sorted at once.
+// An account on read-only media is opened shared and read-only instead, its index in memory,
+// and the user is told so once; whatever would then write to it is refused by the table.
 support::WorkArea* openAccountTable(std::string_view basePath, bool listed = false);
+
+// The account's table or its folder cannot be written (read-only media, a folder the user may
+// not write to): the open could neither pack the table nor write the index.
+bool onReadOnlyMedia(std::string_view basePath);
 
 // Closes the account's work area and erases base.NTX.
 void closeAccountTable(std::string_view alias, std::string_view basePath);
@@ -31,5 +37,6 @@ void closeAccountTable(std::string_view alias, std::string_view basePath);
 bool hasProgramSignature(std::string_view basePath);
 
 inline constexpr std::string_view kNotOurFileMessage = "Il file specificato non è di;Brivatta.";
+inline constexpr std::string_view kReadOnlyMessage = "Conto in sola lettura";
 
 }  // namespace zup::accounts

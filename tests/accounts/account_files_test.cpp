@@ -1,12 +1,16 @@
 #include "accounts/account_files.h"
 
 #include <gtest/gtest.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <filesystem>
 #include <fstream>
+#include <functional>
 
 #include "accounts/base_path.h"
 #include "support/storage/dbf_layout.h"
+#include "support/storage/error_rule.h"
 #include "support/storage/table_access.h"
 #include "support/storage/work_areas.h"
 #include "support/text.h"
@@ -134,6 +138,83 @@ TEST_F(AccountFilesTest, OpenPacksAndOrdersByDateKeepingEntryOrder) {
     EXPECT_EQ(notesInIndexOrder(),
               (std::vector<std::string>{"primo", "secondo", "terzo", "quarto"}));
     EXPECT_EQ(read(tableFile(base_)).find("cancellato"), std::string::npos);
+}
+
+// Runs `body` in a child process as a user who may not write where this one may (root, who
+// may write anything but read-only media, becomes nobody); what `body` returns comes back.
+std::string asOrdinaryUser(const std::function<std::string()>& body) {
+    int out[2];
+    if (::pipe(out) != 0) return "pipe";
+    const pid_t pid = ::fork();
+    if (pid == 0) {
+        ::close(out[0]);
+        if (::geteuid() == 0 && (::setgid(65534) != 0 || ::setuid(65534) != 0)) ::_exit(2);
+        const std::string report = body();
+        if (::write(out[1], report.data(), report.size()) != static_cast<ssize_t>(report.size()))
+            ::_exit(3);
+        ::_exit(0);
+    }
+    ::close(out[1]);
+    std::string report;
+    char buffer[512];
+    for (ssize_t n; (n = ::read(out[0], buffer, sizeof buffer)) > 0;)
+        report.append(buffer, static_cast<std::size_t>(n));
+    ::close(out[0]);
+    int status = 0;
+    ::waitpid(pid, &status, 0);
+    return WIFEXITED(status) && WEXITSTATUS(status) == 0 ? report : "child failed";
+}
+
+std::string joined(const std::vector<std::string>& texts) {
+    std::string all;
+    for (const std::string& text : texts)
+        all += text + "|";
+    return all;
+}
+
+// An account in a folder that cannot be written is read as it is: opened read-only with its
+// index in memory, listed and filtered in date order without its deleted movement, the user
+// told once; a write is refused with the table's message, and nothing on disk changes.
+TEST_F(AccountFilesTest, AccountOnReadOnlyMediaIsOnlyRead) {
+    ASSERT_TRUE(createAccountFiles(base_));
+    addMovement(10, -500, "terzo");
+    addMovement(5, 1000, "primo");
+    addMovement(7, -100, "cancellato");
+    WorkArea& area = currentArea();
+    area.goTo(3);
+    DBDEL();
+    closeAccountTable(currentArea().alias(), base_);
+    const std::string before = read(tableFile(base_));
+    fs::permissions(tableFile(base_), fs::perms(0644));
+    fs::permissions(settingsFile(base_), fs::perms(0644));
+    fs::permissions(folder_, fs::perms(0555));
+    const std::string report = asOrdinaryUser([&] {
+        port_.clear();
+        std::string r = onReadOnlyMedia(base_) ? "sola lettura;" : "scrivibile;";
+        WorkArea* opened = openAccountTable(base_, true);
+        if (!opened) return r + "non aperto " + joined(port_.messages());
+        r += joined(port_.messages()) + ";" + joined(notesInIndexOrder()) + ";";
+        DBSETVIEW([](const RecordView& v) { return v.text("NOTE").starts_with("primo"); });
+        r += joined(notesInIndexOrder()) + ";";
+        DBCLEARVIEW();
+        r += joined(notesInIndexOrder()) + ";";
+        port_.clear();
+        r += guarded([] { DBAPP(); }) ? "scritto;" : "rifiutato " + joined(port_.messages());
+        closeAccountTable(opened->alias(), base_);
+        return r;
+    });
+    fs::permissions(folder_, fs::perms(0755));
+    EXPECT_EQ(report,
+              "sola lettura;Conto in sola lettura|;primo|terzo|;primo|;primo|terzo|;"
+              "rifiutato Impossibile accedere al file " +
+                  tableFile(base_) + ".|");
+    EXPECT_EQ(read(tableFile(base_)), before);
+    EXPECT_EQ(files(), (std::vector<std::string>{"CASA.CFG", "CASA.DBF"}));
+    // Where it can be written, the account opens as ever.
+    port_.clear();
+    ASSERT_TRUE(openAccountTable(base_));
+    EXPECT_TRUE(port_.messages().empty());
+    EXPECT_TRUE(fs::exists(indexFile(base_)));
 }
 
 TEST_F(AccountFilesTest, SignatureCheck) {

@@ -75,6 +75,7 @@ void WorkArea::close() {
     for (const std::string& path : ownedFiles_)
         storage::fileLayer().remove(path);
     ownedFiles_.clear();
+    ordersInMemory_ = false;
     alias_.clear();
     controlling_ = 0;
     recno_ = 1;
@@ -492,9 +493,11 @@ void WorkArea::buildOrder(const std::string& indexPath, std::string orderName,
         *same = std::move(order);
     else
         file->orders.push_back(std::move(order));
-    file->write(*table_);
-    if (std::find(ownedFiles_.begin(), ownedFiles_.end(), indexPath) == ownedFiles_.end())
-        ownedFiles_.push_back(indexPath);
+    if (!ordersInMemory_) {
+        file->write(*table_);
+        if (std::find(ownedFiles_.begin(), ownedFiles_.end(), indexPath) == ownedFiles_.end())
+            ownedFiles_.push_back(indexPath);
+    }
     controlling_ = orderNumber(orderName);
     goTop();
     tellListeners(0);
@@ -506,7 +509,7 @@ void WorkArea::addIndexFile(const std::string& indexPath) {
         if (f.path == indexPath) return;
     auto kept = closed_.find(indexPath);
     if (kept != closed_.end() && kept->second.tableChanges == table_->changeCount() &&
-        kept->second.identity == fileIdentity(indexPath)) {
+        (ordersInMemory_ || kept->second.identity == fileIdentity(indexPath))) {
         indexFiles_.push_back(std::move(kept->second.file));
     } else {
         indexFiles_.push_back(IndexFile::read(indexPath, *table_));
@@ -519,7 +522,7 @@ void WorkArea::addIndexFile(const std::string& indexPath) {
 void WorkArea::closeIndexFiles() {
     if (!table_) return;
     for (IndexFile& file : indexFiles_) {
-        if (file.dirty()) file.write(*table_);
+        if (file.dirty() && !ordersInMemory_) file.write(*table_);
         const std::string path = file.path;
         closed_[path] = Closed{std::move(file), table_->changeCount(), fileIdentity(path)};
     }

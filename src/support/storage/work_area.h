@@ -131,6 +131,9 @@ class WorkArea {
     // name. The condition set before is used and forgotten.
     void buildOrder(const std::string& indexPath, std::string orderName, std::string_view keyText,
                     bool unique);
+    // The orders built from now on, until the table closes, stay in memory and are never
+    // written: the table is on media the program cannot write to.
+    void keepOrdersInMemory() { ordersInMemory_ = true; }
     // Opens one more index file (its first order controls when none did).
     void addIndexFile(const std::string& indexPath);
     // Closes every index file; natural order.
@@ -209,6 +212,7 @@ class WorkArea {
         std::string identity;
     };
     std::map<std::string, Closed> closed_;
+    bool ordersInMemory_ = false;
     int controlling_ = 0;
     std::uint32_t recno_ = 1;
     mutable std::size_t positionHint_ = 0;  // where the current record was last found in an order
