@@ -12,6 +12,7 @@
 #include "statements/statement_error.h"
 #include "statements/statement_file.h"
 #include "statements/statement_import.h"
+#include "support/counted.h"
 #include "support/message_service.h"
 #include "support/number_format.h"
 #include "support/storage/error_rule.h"
@@ -68,8 +69,8 @@ std::string summary(const ImportPlan& plan, bool trial) {
     const std::string source =
         plan.inEuro() ? plan.layout() : plan.layout() + ", in " + plan.currency();
     return std::string(trial ? "Da importare: " : "Importati: ") +
-           std::to_string(plan.chosenCount()) + " movimenti (" + source + "), entrate " +
-           support::exactAmountText(plan.chosenIn()) + ", uscite " +
+           support::counted(plan.chosenCount(), "movimento", "movimenti") + " (" + source +
+           "), entrate " + support::exactAmountText(plan.chosenIn()) + ", uscite " +
            support::exactAmountText(plan.chosenOut()) + "; già importati " +
            std::to_string(countOf(plan, RowStatus::AlreadyImported)) + ", probabili doppioni " +
            std::to_string(countOf(plan, RowStatus::ProbableDuplicate)) + ", scartati " +

@@ -7,12 +7,13 @@
 #include "cli/command_arguments.h"
 #include "cli/console_port.h"
 #include "statements/account_reconciliation.h"
-#include "statements/cell_values.h"
+#include "statements/grid_statement.h"
 #include "statements/import_plan.h"
 #include "statements/statement_checks.h"
 #include "statements/statement_error.h"
 #include "statements/statement_file.h"
 #include "statements/statement_import.h"
+#include "support/amount.h"
 #include "support/message_service.h"
 #include "support/number_format.h"
 #include "support/storage/error_rule.h"
@@ -42,7 +43,7 @@ std::optional<ReconcileArguments> parse(const std::vector<std::string>& argument
                        {{"--tutti", &parsed.anyAccount}}, {&parsed.file, &parsed.statement}))
         return std::nullopt;
     if (balance) {
-        parsed.bankBalance = statements::readAmount(*balance, statements::DecimalMark::Comma);
+        parsed.bankBalance = support::Amount::fromTyped(*balance);
         if (!parsed.bankBalance) return std::nullopt;
     }
     return parsed;
@@ -86,7 +87,7 @@ void printList(const char* title, const std::vector<Item>& items, Line line) {
 }
 
 void print(const Reconciliation& r) {
-    std::cout << "Estratto conto " << r.layout() << " dal " << r.first().toText() << " al "
+    std::cout << statements::statementTitle(r.layout()) << " dal " << r.first().toText() << " al "
               << r.last().toText() << "\n";
     printList("Abbinati", r.matched(), matchedLine);
     printList("Solo nell'estratto conto", r.statementOnly(), statementLine);

@@ -1,31 +1,16 @@
 #include "reports/interest_rate.h"
 
+#include "support/picture.h"
+#include "support/text.h"
+
 namespace zup::reports {
 
 std::optional<InterestRate> InterestRate::fromText(std::string_view text) {
-    while (!text.empty() && text.front() == ' ')
-        text.remove_prefix(1);
-    while (!text.empty() && text.back() == ' ')
-        text.remove_suffix(1);
+    // Read as every amount field reads a figure: "3,5" and "3.5" are the same rate.
+    static const support::Picture kRate = support::Picture::parse("@E 999.9999");
     std::int64_t units = 0;
-    int decimals = -1;  // -1 until the comma is seen
-    bool digits = false;
-    for (const char c : text) {
-        if (c == ',' && decimals < 0) {
-            decimals = 0;
-        } else if (c >= '0' && c <= '9' && decimals < kDecimals) {
-            units = units * 10 + (c - '0');
-            digits = true;
-            if (decimals >= 0) ++decimals;
-            if (units > kHighest * kScale) return std::nullopt;
-        } else {
-            return std::nullopt;
-        }
-    }
-    if (!digits && !text.empty()) return std::nullopt;
-    for (int d = decimals < 0 ? 0 : decimals; d < kDecimals; ++d)
-        units *= 10;
-    if (units > kHighest) return std::nullopt;
+    if (!support::parsePictureNumber(text, kRate, units) || units < 0 || units > kHighest)
+        return std::nullopt;
     return InterestRate(units);
 }
 
@@ -39,9 +24,9 @@ std::string InterestRate::toText() const {
 }
 
 std::string rateRefusal(std::string_view typed) {
-    return "Tasso non valido: " + std::string(typed) +
-           ".;Il tasso è una percentuale annua da 0 a 100, con la virgola e al massimo 4 "
-           "decimali.";
+    // A field's text comes blank-padded to its width; the message quotes only what was typed.
+    return "Tasso non valido: " + std::string(support::trimLeft(support::trimRight(typed))) +
+           ".;Il tasso è una percentuale annua da 0 a 100, al massimo con 4 decimali.";
 }
 
 }  // namespace zup::reports

@@ -19,8 +19,8 @@ class InterestRate {
     constexpr InterestRate() = default;
     static constexpr InterestRate fromUnits(std::int64_t units) { return InterestRate(units); }
 
-    // Digits with an optional decimal comma and up to four decimals, from 0 to 100; blank text
-    // is zero. nullopt for anything else.
+    // Digits with an optional decimal comma (or point) and up to four decimals, from 0 to 100;
+    // blank text is zero. nullopt for anything else.
     static std::optional<InterestRate> fromText(std::string_view text);
 
     constexpr std::int64_t units() const { return units_; }

@@ -2,6 +2,7 @@
 
 #include <cstdint>
 
+#include "support/counted.h"
 #include "support/number_format.h"
 
 namespace zup::reports {
@@ -40,11 +41,12 @@ std::string rowLine(const InterestRow& row) {
 
 std::string interestText(const InterestStatement& statement) {
     using support::exactAmountText;
-    std::string text = "SCALARE E INTERESSI dal " + statement.period.from.toText() + " al " +
-                       statement.period.to.toText() + " (" +
-                       std::to_string(statement.period.days()) + " giorni)\r\n" +
-                       "Tasso creditore: " + statement.rates.credit.toText() +
-                       "%   Tasso debitore: " + statement.rates.debit.toText() + "%\r\n\r\n";
+    std::string text =
+        "SCALARE E INTERESSI dal " + statement.period.from.toText() + " al " +
+        statement.period.to.toText() + " (" +
+        support::counted(static_cast<std::size_t>(statement.period.days()), "giorno", "giorni") +
+        ")\r\nTasso creditore: " + statement.rates.credit.toText() +
+        "%   Tasso debitore: " + statement.rates.debit.toText() + "%\r\n\r\n";
     text += "Valuta                 Saldo  Giorni  Numeri creditori   Numeri debitori\r\n";
     for (const InterestRow& row : statement.rows)
         text += rowLine(row);

@@ -354,4 +354,9 @@ Statement statementFromGrid(const CellGrid& grid) {
     return statement;
 }
 
+std::string statementTitle(const std::string& layout) {
+    return layout == kMappedLayoutName ? std::string("Estratto conto con ") + kMappedLayoutName
+                                       : "Estratto conto " + layout;
+}
+
 }  // namespace zup::statements

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <string>
+
 #include "statements/cell_grid.h"
 #include "statements/column_mapping.h"
 #include "statements/statement_row.h"
@@ -24,5 +26,9 @@ inline constexpr const char* kUnknownLayoutMessage =
     "nota.";
 // The layout of a statement read by the user's mapping, as shown to the user.
 inline constexpr const char* kMappedLayoutName = "colonne impostate";
+
+// A statement as headings name it: "Estratto conto BancoPosta", and for the user's mapping
+// "Estratto conto con colonne impostate".
+std::string statementTitle(const std::string& layout);
 
 }  // namespace zup::statements

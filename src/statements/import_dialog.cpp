@@ -15,10 +15,12 @@
 
 #include "statements/category_side.h"
 #include "statements/column_mapping_dialog.h"
+#include "statements/grid_statement.h"
 #include "statements/mappings_dialog.h"
 #include "statements/rule_dialog.h"
 #include "statements/rule_editing.h"
 #include "statements/statement_import.h"
+#include "support/counted.h"
 #include "support/message_service.h"
 #include "support/number_format.h"
 
@@ -104,10 +106,10 @@ ImportDialog::ImportDialog(ImportPlan& plan, support::Amount balanceBefore, Rule
     : QDialog(parent), plan_(plan), balanceBefore_(balanceBefore), keepRule_(std::move(keepRule)) {
     setWindowTitle("Importa movimenti");
     auto* heading = new QLabel(
-        QString("Estratto conto %1: %2 righe. Scegliere le righe da importare; la causale si "
-                "cambia con un doppio clic, F2 o Invio.")
-            .arg(QString::fromStdString(plan.layout()))
-            .arg(plan.rows().size()),
+        QString("%1: %2. Scegliere le righe da importare; la causale si cambia con un doppio "
+                "clic, F2 o Invio.")
+            .arg(QString::fromStdString(statementTitle(plan.layout())),
+                 QString::fromStdString(support::counted(plan.rows().size(), "riga", "righe"))),
         this);
     heading->setWordWrap(true);
     notice_ = new QLabel(this);

@@ -46,23 +46,20 @@ bool addStatementOnly(support::WorkArea& area, const std::string& basePath,
     return writeImport(area, basePath, *plan, &progress);
 }
 
-bool confirm(const std::string& basePath, const Reconciliation& reconciliation) {
-    const auto bank = reconciliation.bankBalance();
-    if (!bank) {
+}  // namespace
+
+bool reconciliationAgreed(const Reconciliation& reconciliation) {
+    if (!reconciliation.bankBalance()) {
         support::POPMSG(kNoBankBalanceMessage, support::MessageKind::Info);
         return false;
     }
     const Amount difference = reconciliation.difference().value_or(Amount());
-    if (!difference.isZero() &&
-        !support::POPMSG("Il saldo della banca e quello del conto differiscono di " +
-                             support::exactAmountText(difference) +
-                             ".;Confermi comunque la riconciliazione?",
-                         support::MessageKind::YesNo))
-        return false;
-    return storeReconciledTo(basePath, {reconciliation.last(), *bank});
+    return difference.isZero() ||
+           support::POPMSG("Il saldo della banca e quello del conto differiscono di " +
+                               support::exactAmountText(difference) +
+                               ".;Confermi comunque la riconciliazione?",
+                           support::MessageKind::YesNo);
 }
-
-}  // namespace
 
 bool RICONCILIA(support::WorkArea& area, const std::string& basePath, ReconcileReview& review,
                 ImportReview& importReview, ImportProgress& progress) {
@@ -93,9 +90,10 @@ bool RICONCILIA(support::WorkArea& area, const std::string& basePath, ReconcileR
         if (choice == ReconcileReview::Choice::AddRows) {
             changed |= addStatementOnly(area, basePath, statement, *reconciliation, importReview,
                                         progress);
-        } else if (choice == ReconcileReview::Choice::Confirm) {
-            // Told why, the user is back at the reconciliation.
-            if (confirm(basePath, *reconciliation)) return true;
+        } else if (choice == ReconcileReview::Choice::Confirm && reconciliation->bankBalance()) {
+            const ReconciledTo reconciled{reconciliation->last(), *reconciliation->bankBalance()};
+            // A store that failed has told why; the user is back at the reconciliation.
+            if (storeReconciledTo(basePath, reconciled)) return true;
         } else {
             return changed;
         }

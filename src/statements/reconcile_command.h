@@ -19,8 +19,14 @@ class ReconcileReview {
         Confirm   // the day and balance reconciled to are stored
     };
     virtual ~ReconcileReview() = default;
+    // Confirm comes only once `reconciliationAgreed` said yes, asked while the review was still
+    // in front of the user.
     virtual Choice show(Reconciliation& reconciliation) = 0;
 };
+
+// Whether the reconciliation may be stored: not without the bank's balance (the user is told),
+// and when the balances differ only if the user says so.
+bool reconciliationAgreed(const Reconciliation& reconciliation);
 
 // "Riconcilia con estratto conto...": asks for a statement file, reads it as the import does
 // (the columns of a file no layout or mapping fits set through `importReview`) and checks it

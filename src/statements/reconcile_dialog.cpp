@@ -10,7 +10,8 @@
 #include <QTableWidget>
 #include <QVBoxLayout>
 
-#include "statements/cell_values.h"
+#include "statements/grid_statement.h"
+#include "support/amount.h"
 #include "support/number_format.h"
 
 namespace zup::statements {
@@ -131,9 +132,9 @@ ReconcileDialog::ReconcileDialog(Reconciliation& reconciliation, QWidget* parent
     : QDialog(parent), reconciliation_(reconciliation) {
     setWindowTitle("Riconcilia con estratto conto");
     auto* heading =
-        new QLabel(QString("Estratto conto %1 dal %2 al %3.")
-                       .arg(text(reconciliation.layout()), dateText(reconciliation.first()),
-                            dateText(reconciliation.last())),
+        new QLabel(QString("%1 dal %2 al %3.")
+                       .arg(text(statementTitle(reconciliation.layout())),
+                            dateText(reconciliation.first()), dateText(reconciliation.last())),
                    this);
     tabs_ = new QTabWidget(this);
     addTab(matchedTable(tabs_, reconciliation.matched()), "Abbinati",
@@ -156,8 +157,10 @@ ReconcileDialog::ReconcileDialog(Reconciliation& reconciliation, QWidget* parent
     closeButton->setDefault(true);
     connect(addButton_, &QPushButton::clicked, this,
             [this] { choose(ReconcileReview::Choice::AddRows); });
-    connect(confirmButton_, &QPushButton::clicked, this,
-            [this] { choose(ReconcileReview::Choice::Confirm); });
+    // The question about a difference is asked over the dialog, which stays open on a No.
+    connect(confirmButton_, &QPushButton::clicked, this, [this] {
+        if (reconciliationAgreed(reconciliation_)) choose(ReconcileReview::Choice::Confirm);
+    });
     connect(closeButton, &QPushButton::clicked, this, &QDialog::reject);
 
     auto* buttons = new QVBoxLayout;
@@ -205,7 +208,7 @@ QWidget* ReconcileDialog::balances() {
 }
 
 void ReconcileDialog::typed(const QString& typedText) {
-    reconciliation_.typeBankBalance(readAmount(typedText.toStdString(), DecimalMark::Comma));
+    reconciliation_.typeBankBalance(support::Amount::fromTyped(typedText.toStdString()));
     showDifference();
 }
 

@@ -17,8 +17,8 @@ namespace zup::statements {
 // movements of its days in the books only and the value dates that differ, one tab each; the
 // bank's closing balance (a field to type it when the file has none), the book balance at the
 // statement's last day and the difference. "Aggiungi" sends the rows on the statement only to
-// the import review, "Conferma" stores the reconciliation; "Chiudi", Esc and the close box leave
-// everything as it was.
+// the import review, "Conferma" stores the reconciliation once agreed to over the dialog;
+// "Chiudi", Esc and the close box leave everything as it was.
 class ReconcileDialog : public QDialog {
     Q_OBJECT
 

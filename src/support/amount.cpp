@@ -4,6 +4,8 @@
 #include <charconv>
 #include <cstdlib>
 
+#include "support/picture.h"
+
 namespace zup::support {
 
 std::optional<Amount> Amount::fromText(std::string_view text) {
@@ -36,6 +38,17 @@ std::optional<Amount> Amount::fromText(std::string_view text) {
     for (int d = decimals < 0 ? 0 : decimals; d < 2; ++d)
         units *= 10;
     return Amount(negative ? -units : units);
+}
+
+std::optional<Amount> Amount::fromTyped(std::string_view text) {
+    // The widest amount an account holds, in the movement form's layout.
+    static const Picture kTyped = Picture::parse("@E 999,999,999,999,999.99");
+    if (text.find_first_of("0123456789") == std::string_view::npos) return std::nullopt;
+    std::int64_t cents = 0;
+    constexpr std::int64_t kWidest = 99'999'999'999'999'999;
+    if (!parsePictureNumber(text, kTyped, cents) || cents > kWidest || cents < -kWidest)
+        return std::nullopt;
+    return Amount(cents);
 }
 
 std::string Amount::toPlainText() const {

@@ -18,6 +18,11 @@ class Amount {
     // Plain decimal text as a numeric field holds it: optional blanks, optional sign, digits,
     // optional "." and up to two decimals. Blank text is zero. nullopt when it is not a number.
     static std::optional<Amount> fromText(std::string_view text);
+    // An amount as a user types it, read by the rule of every amount field: "," before the
+    // decimals and "." between thousands, but a "." not followed by exactly three digits is the
+    // decimal point ("12.5" is 12,50, "5012.34" is 5.012,34, "1.500" is 1.500,00); blanks are
+    // ignored, a minus may lead, at most two decimals. nullopt when it holds no such number.
+    static std::optional<Amount> fromTyped(std::string_view text);
 
     constexpr std::int64_t cents() const { return cents_; }
     constexpr bool isZero() const { return cents_ == 0; }

@@ -164,6 +164,8 @@ std::string TRANSFORM(std::string_view text, const Picture& picture) {
 }
 
 bool parsePictureNumber(std::string_view text, const Picture& picture, std::int64_t& units) {
+    // Far beyond any picture, and safe from overflow however many decimals follow.
+    constexpr std::int64_t kLargest = INT64_MAX / 10;
     const char thousands = picture.italian ? '.' : ',';
     const char point = picture.italian ? ',' : '.';
     const int decimals = picture.decimalSlots();
@@ -173,7 +175,8 @@ bool parsePictureNumber(std::string_view text, const Picture& picture, std::int6
     bool negative = false, anyDigit = false;
     for (std::size_t at = 0; at < text.size(); ++at) {
         char c = text[at];
-        if (picture.italian && c == '.' && !groupsThousands(text, at)) c = ',';
+        // Where the picture has no thousands positions a "." can only be the decimal point.
+        if (picture.italian && c == '.' && (!grouped || !groupsThousands(text, at))) c = ',';
         if (c == ' ') continue;
         if (c == thousands && seenDecimals < 0) {
             if (!grouped) return false;
@@ -183,7 +186,7 @@ bool parsePictureNumber(std::string_view text, const Picture& picture, std::int6
             negative = true;
         } else if (c == point && seenDecimals < 0 && decimals > 0) {
             seenDecimals = 0;
-        } else if (c >= '0' && c <= '9' && seenDecimals < decimals && value < INT64_MAX / 100) {
+        } else if (c >= '0' && c <= '9' && seenDecimals < decimals && value < kLargest / 10) {
             value = value * 10 + (c - '0');
             anyDigit = true;
             if (seenDecimals >= 0) ++seenDecimals;
@@ -191,8 +194,10 @@ bool parsePictureNumber(std::string_view text, const Picture& picture, std::int6
             return false;
         }
     }
-    for (int d = std::max(seenDecimals, 0); d < decimals; ++d)
+    for (int d = std::max(seenDecimals, 0); d < decimals; ++d) {
+        if (value > kLargest / 10) return false;
         value *= 10;
+    }
     units = negative ? -value : value;
     return true;
 }

@@ -39,8 +39,9 @@ std::string TRANSFORM(std::string_view text, const Picture& picture);
 
 // Reads back what a numeric picture shows (or what a user typed into it): separators of the
 // picture's layout, blanks and one minus sign. In the Italian layout a "." followed by anything
-// but exactly three digits is the decimal separator ("12.5" is 12,50). Returns the value scaled
-// to the picture's decimals; false when the text is not a number.
+// but exactly three digits is the decimal separator ("12.5" is 12,50), and any "." is when the
+// picture has no thousands positions. Returns the value scaled to the picture's decimals; false
+// when the text is not a number.
 bool parsePictureNumber(std::string_view text, const Picture& picture, std::int64_t& units);
 
 }  // namespace zup::support

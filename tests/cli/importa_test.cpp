@@ -63,7 +63,7 @@ TEST_F(ImportaOtherAccount, IsRefusedUnlessTutti) {
          whose + "Con --tutti lo si importa comunque.\n"},
         {"riconcilia CASA.DBF estratto.xml", 2, whose + "Con --tutti lo si confronta comunque.\n"},
         {"importa CASA.DBF estratto.xml --tutti", 0,
-         "Importati: 1 movimenti (camt.053), entrate 0,00, uscite 12,50; già importati 0, "
+         "Importati: 1 movimento (camt.053), entrate 0,00, uscite 12,50; già importati 0, "
          "probabili doppioni 0, scartati 0.\n"},
     };
     for (const auto& r : runs) {

@@ -90,8 +90,8 @@ TEST_F(Scalare, WrongArgumentsAreRefusedWithTheirReason) {
               "Data non valida: 32/01/2026."},
              {"scalare CASA.DBF --dal 01/04/2026 --al 31/03/2026", 1,
               "La data di fine precede quella di inizio del periodo."},
-             {"scalare CASA.DBF --dal 01/01/2026 --al 31/03/2026 --tasso-dare 2.5", 1,
-              "Tasso non valido: 2.5."},
+             {"scalare CASA.DBF --dal 01/01/2026 --al 31/03/2026 --tasso-dare 100.5", 1,
+              "Tasso non valido: 100.5."},
              {"stampa scalare CASA.DBF --dal 01/01/2026 --al 31/03/2026 --tasso-avere x --pdf "
               "s.pdf",
               1, "Tasso non valido: x."},

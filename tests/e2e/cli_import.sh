@@ -61,7 +61,7 @@ printf 'Data;Valuta;Addebiti;Accrediti;Descrizione operazioni\n16/01/26;16/01/26
 expect 0 "Riga 2 non importata (probabile doppione, stesso importo inserito a mano il 14/01/2026): 16/01/26;16/01/26;45,20;;PAGAMENTO BOLLETTINO ENEL" \
   "Importati: 0 movimenti (BancoPosta), entrate 0,00, uscite 0,00; già importati 0, probabili doppioni 1, scartati 0." -- \
   importa conti/CONTO.DBF posta.csv
-expect 0 "" "Importati: 1 movimenti (BancoPosta), entrate 0,00, uscite 45,20; già importati 0, probabili doppioni 0, scartati 0." -- \
+expect 0 "" "Importati: 1 movimento (BancoPosta), entrate 0,00, uscite 45,20; già importati 0, probabili doppioni 0, scartati 0." -- \
   importa conti/CONTO.DBF posta.csv --tutti
 
 # A bank's own references: OFX and camt.053 rows come back by FITID and AcctSvcrRef; and the
@@ -124,7 +124,7 @@ expect 0 "Da importare: 3 movimenti (colonne impostate), entrate 40,00, uscite 1
 expect 0 "" "Importati: 3 movimenti (colonne impostate), entrate 40,00, uscite 1.014,50; già importati 0, probabili doppioni 0, scartati 0." -- \
   importa conti/CONTO.DBF "$fixtures/carta_ignota.csv" --colonne descrizione,data,valuta,importo-inverso
 printf 'CAUSALE;Giorno;Accredito il;Importo;Note\nPAGAMENTO POS BAR CENTRALE;03/02/2026;03/03/2026;12.50;x\nBONIFICO;04/01/2026;04/02/2026;-7.00;\n' > carta_aprile.csv
-expect 0 "" "Importati: 1 movimenti (colonne impostate), entrate 7,00, uscite 0,00; già importati 1, probabili doppioni 0, scartati 0." -- \
+expect 0 "" "Importati: 1 movimento (colonne impostate), entrate 7,00, uscite 0,00; già importati 1, probabili doppioni 0, scartati 0." -- \
   importa conti/CONTO.DBF carta_aprile.csv
 
 # Nothing left out unsaid: every row not written is named on the standard error with why. A row
@@ -142,7 +142,7 @@ expect 3 "Riga 3 scartata (data contabile non leggibile: \"31/02/26\"): 31/02/26
 Riga 4 scartata (importo con frazioni di centesimo: \"30,005\"): 04/02/26;04/02/26;30,005;;PAGAMENTO TRE
 Riga 5 scartata (saldo): 28/02/26;;;100,00;SALDO FINALE
 Importazione parziale: 2 righe non lette." \
-  "Importati: 1 movimenti (BancoPosta), entrate 0,00, uscite 10,00; già importati 0, probabili doppioni 0, scartati 3." -- \
+  "Importati: 1 movimento (BancoPosta), entrate 0,00, uscite 10,00; già importati 0, probabili doppioni 0, scartati 3." -- \
   importa conti/PARZIALE.DBF parziale.csv
 sed -i 's#^31/02/26#03/02/26#; s#30,005#30,05#' parziale.csv
 expect 0 "Riga 5 scartata (saldo): 28/02/26;;;100,00;SALDO FINALE" \
@@ -166,12 +166,12 @@ ofx EUR '<STMTTRN><TRNTYPE>CREDIT<DTPOSTED>20260105<DTAVAIL>20260102<TRNAMT>1850
   '<STMTTRN><TRNTYPE>DEBIT<DTPOSTED>20260112<TRNAMT>-20.00<FITID>B3<NAME>BONIFICO</STMTTRN>' > stessi_giorni.ofx
 expect 0 "Riga 1 non importata (probabile doppione, stesso importo registrato il 05/01/2026): 20260105 1850.00 CREDIT STIPENDIO ACME
 Riga 2 non importata (probabile doppione, stesso importo registrato il 07/01/2026): 20260107 -50.00 ATM PRELIEVO" \
-  "Importati: 1 movimenti (OFX), entrate 0,00, uscite 20,00; già importati 0, probabili doppioni 2, scartati 0." -- \
+  "Importati: 1 movimento (OFX), entrate 0,00, uscite 20,00; già importati 0, probabili doppioni 2, scartati 0." -- \
   importa conti/FORMATI.DBF stessi_giorni.ofx
 expect 0 "" "10/12/2025${T}-75.00${T}10/12/2025${T}Assegno emesso${T}1000${T}" -- \
   movimento conti/FORMATI.DBF --data 10/12/2025 --importo 75,00 --causale "Assegno emesso" --assegno 1000
 printf 'Data;Valuta;Addebiti;Accrediti;Descrizione operazioni\n20/01/26;20/01/26;75,00;;ASSEGNO N. 1000\n21/01/26;21/01/26;60,00;;ASSEGNO N. 2000\n' > assegni.csv
-expect 0 "Da importare: 1 movimenti (BancoPosta), entrate 0,00, uscite 60,00; già importati 0, probabili doppioni 1, scartati 0.
+expect 0 "Da importare: 1 movimento (BancoPosta), entrate 0,00, uscite 60,00; già importati 0, probabili doppioni 1, scartati 0.
 Riga 2 non importata (probabile doppione, assegno n. 1000 già registrato il 10/12/2025): 20/01/26;20/01/26;75,00;;ASSEGNO N. 1000" \
   "21/01/2026${T}-60.00${T}21/01/2026${T}Assegno emesso${T}2000${T}ASSEGNO N. 2000" -- \
   importa conti/FORMATI.DBF assegni.csv --prova
@@ -186,7 +186,7 @@ expect 2 "L'estratto conto è in USD, ma il conto ha importato estratti in EUR."
   riconcilia conti/FORMATI.DBF dollari.ofx
 [ "$(snapshot)" = "$before" ] || fail "a statement in another currency changed the account's folder"
 expect 0 "" "" -- nuovo conti/dollari
-expect 0 "" "Importati: 1 movimenti (OFX, in USD), entrate 0,00, uscite 20,00; già importati 0, probabili doppioni 0, scartati 0." -- \
+expect 0 "" "Importati: 1 movimento (OFX, in USD), entrate 0,00, uscite 20,00; già importati 0, probabili doppioni 0, scartati 0." -- \
   importa conti/DOLLARI.DBF dollari.ofx
 
 # Refused files: a clear message, status 1, every file as it was and no new one.

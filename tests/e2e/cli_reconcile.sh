@@ -69,16 +69,19 @@ status=$?
 grep -qx "riga 6${T}data contabile non leggibile: \"31/02/26\"${T}31/02/26;;1,00;;PAGAMENTO ILLEGGIBILE" out.txt ||
   fail "riconcilia does not list the unreadable row: $(cat out.txt)"
 
-# Without a closing balance in the file: typed with --saldo, or the check cannot agree.
+# Without a closing balance in the file: typed with --saldo (read as the movement form reads an
+# amount, "." before other than three digits being the decimal point), or the check cannot agree.
 grep -v 'SALDO FINALE' posta.csv > senza_saldo.csv
-expect 1 "" "$matched
+for typed in -5,20 -5.20 -5.2; do
+  expect 1 "" "$matched
 Solo nel conto (1):
 04/03/2026${T}-10,00${T}04/03/2026${T}Prelievo bancomat${T}${T}
 $valueDates
 Scartati (0):
 Saldo della banca: -5,20 (indicato)
 Saldo del conto al 05/03/2026: -5,20
-Differenza: 0,00" -- riconcilia conti/CONTO.DBF senza_saldo.csv --saldo -5,20
+Differenza: 0,00" -- riconcilia conti/CONTO.DBF senza_saldo.csv --saldo "$typed"
+done
 expect 1 "" "$matched
 Solo nel conto (1):
 04/03/2026${T}-10,00${T}04/03/2026${T}Prelievo bancomat${T}${T}
@@ -95,7 +98,7 @@ lo si fa conoscere importando l'estratto conto con zup-cli importa --colonne." "
   riconcilia conti/CONTO.DBF ignoto.csv
 "$cli" importa conti/CONTO.DBF ignoto.csv --colonne data,descrizione,importo >/dev/null 2>&1 ||
   fail "importa --colonne"
-expect 1 "" "Estratto conto colonne impostate dal 04/03/2026 al 04/03/2026
+expect 1 "" "Estratto conto con colonne impostate dal 04/03/2026 al 04/03/2026
 Abbinati (1):
 04/03/2026${T}300,00${T}VERSAMENTO${T}04/03/2026${T}Versamento contanti${T}importo e data
 Solo nell'estratto conto (0):

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "reports/interest_rate.h"
@@ -255,6 +256,16 @@ TEST(InterestStatement, TextEndsWithTheSevenLabelledTotalsInItalianFigures) {
               "Imposta di bollo: 8,43");
 }
 
+TEST(InterestStatement, TheHeadingCountsTheDaysInAgreement) {
+    for (const auto& [to, days] : std::vector<std::pair<const char*, const char*>>{
+             {"01/01/2026", "(1 giorno)"}, {"02/01/2026", "(2 giorni)"}}) {
+        const InterestStatement s =
+            computeInterestStatement(cents(100), {}, {day("01/01/2026"), day(to)}, {});
+        EXPECT_EQ(interestText(s).substr(0, interestText(s).find('\r')),
+                  std::string("SCALARE E INTERESSI dal 01/01/2026 al ") + to + " " + days);
+    }
+}
+
 // 100 billion euros from the first day to the last the program knows: cents × days pass 2^63.
 TEST(InterestStatement, AHugeBalanceOverTheWholeCalendarKeepsEveryFigureExact) {
     constexpr std::int64_t kBalance = 10'000'000'000'000;
@@ -302,7 +313,9 @@ TEST(InterestRate, TypedRatesAreReadExactlyWithTheDecimalComma) {
                                                    {"100", 1000000},
                                                    {"100,0001", std::nullopt},
                                                    {"0,00001", std::nullopt},
-                                                   {"2.5", std::nullopt},
+                                                   {"2.5", 25000},
+                                                   {"0.125", 1250},
+                                                   {"abc", std::nullopt},
                                                    {"-1", std::nullopt},
                                                    {",", std::nullopt},
                                                    {"1,2,3", std::nullopt},

@@ -14,6 +14,7 @@
 #include <functional>
 
 #include "app/statement_folder_port.h"
+#include "statements/grid_statement.h"
 #include "statements/rule_dialog.h"
 #include "statements/statement_folder.h"
 #include "testing/scratch_folders.h"
@@ -322,6 +323,30 @@ TEST(ImportDialog, TheStatementsCurrencyAndAnotherAccountAreSaidOverTheTable) {
         dialog.show();
         EXPECT_EQ(dialog.notice()->isVisible(), *c.notice != '\0') << c.currency;
         EXPECT_EQ(dialog.notice()->text(), c.notice) << c.currency;
+    }
+}
+
+// The heading names the statement and counts its rows in agreement with the number.
+TEST(ImportDialog, TheHeadingCountsTheRowsAndNamesTheStatement) {
+    const struct {
+        const char* layout;
+        std::size_t rows;
+        const char* heading;
+    } cases[] = {
+        {"UniCredit", 1, "Estratto conto UniCredit: 1 riga. "},
+        {"UniCredit", 2, "Estratto conto UniCredit: 2 righe. "},
+        {kMappedLayoutName, 1, "Estratto conto con colonne impostate: 1 riga. "},
+    };
+    for (const auto& c : cases) {
+        Statement statement;
+        statement.layout = c.layout;
+        statement.rows.assign(c.rows, bookedRow(-65000, "AFFITTO"));
+        ImportPlan plan(statement, kCategories, {}, {}, {});
+        ImportDialog dialog(plan, Amount(), keepsEveryRule);
+        QStringList texts;
+        for (const QLabel* label : dialog.findChildren<QLabel*>())
+            texts << label->text();
+        EXPECT_TRUE(texts.join('|').contains(c.heading)) << texts.join('|').toStdString();
     }
 }
 

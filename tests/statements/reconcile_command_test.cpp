@@ -12,8 +12,9 @@
 namespace zup::statements {
 namespace {
 
-// Plays the user at the reconciliation: at each showing, types a balance if told to, records
-// what is shown and makes the next choice.
+// Plays the user at the reconciliation: at each step, types a balance if told to, records
+// what is shown and makes the next choice. A confirmation not agreed to leaves the user at the
+// same showing, as the dialog stays open.
 class ScriptedReconcile : public ReconcileReview {
   public:
     struct Step {
@@ -23,11 +24,16 @@ class ScriptedReconcile : public ReconcileReview {
     explicit ScriptedReconcile(std::vector<Step> steps) : steps_(std::move(steps)) {}
 
     Choice show(Reconciliation& reconciliation) override {
-        const Step step = steps_.at(shown.size());
-        if (step.typed) reconciliation.typeBankBalance(step.typed);
-        shown.push_back(reconciliation.bankBalance());
-        return step.choice;
+        ++showings;
+        for (;;) {
+            const Step step = steps_.at(shown.size());
+            if (step.typed) reconciliation.typeBankBalance(step.typed);
+            shown.push_back(reconciliation.bankBalance());
+            if (step.choice != Choice::Confirm || reconciliationAgreed(reconciliation))
+                return step.choice;
+        }
     }
+    int showings = 0;
     std::vector<std::optional<Amount>> shown;
 
   private:
@@ -83,8 +89,9 @@ TEST_F(ReconcileCommand, ConfirmingNeedsTheBankBalanceAndAsksWhenItDiffers) {
                  "Confermi comunque la riconciliazione?");
     port_.answer(true);
     EXPECT_TRUE(RICONCILIA(account(), base_, review, noImport_, progress_));
-    // Told what is missing, then asked twice; what was typed stays for the next showing.
+    // Told what is missing, then asked twice, all on the one showing.
     EXPECT_EQ(review.shown, (std::vector<std::optional<Amount>>{std::nullopt, typed, typed}));
+    EXPECT_EQ(review.showings, 1);
     EXPECT_EQ(port_.messages().front(),
               "Indicare il saldo finale della banca:\r\nl'estratto conto non lo riporta.");
     EXPECT_EQ(accountReconciledTo(base_), (ReconciledTo{day(2024, 3, 5), typed}));

@@ -35,6 +35,33 @@ INSTANTIATE_TEST_SUITE_P(
                     ParseCase{"1,5", std::nullopt}, ParseCase{"-", std::nullopt},
                     ParseCase{"1.2.3", std::nullopt}));
 
+// What a user types into any amount field: the movement form's rule, for every field.
+class AmountFromTyped : public testing::TestWithParam<ParseCase> {};
+
+TEST_P(AmountFromTyped, ReadsTheWayTheMovementFormDoes) {
+    const auto amount = Amount::fromTyped(GetParam().text);
+    ASSERT_EQ(amount.has_value(), GetParam().cents.has_value()) << GetParam().text;
+    if (amount) {
+        EXPECT_EQ(amount->cents(), *GetParam().cents) << GetParam().text;
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, AmountFromTyped,
+    testing::Values(ParseCase{"5012.34", 501234}, ParseCase{"12.5", 1250},
+                    ParseCase{"5012,34", 501234}, ParseCase{"5.012,34", 501234},
+                    ParseCase{"1.500", 150000}, ParseCase{"1.234.567,8", 123456780},
+                    ParseCase{" -1.250,00 ", -125000}, ParseCase{"-0,05", -5}, ParseCase{"7", 700},
+                    ParseCase{"0.5", 50}, ParseCase{"12.", 1200},
+                    ParseCase{"999.999.999.999.999,99", 99999999999999999},
+                    ParseCase{"1.000.000.000.000.000", std::nullopt},
+                    ParseCase{"99999999999999999999", std::nullopt},
+                    ParseCase{"12,345", std::nullopt}, ParseCase{"1,2,3", std::nullopt},
+                    ParseCase{"", std::nullopt}, ParseCase{"  ", std::nullopt},
+                    ParseCase{"-", std::nullopt}, ParseCase{",", std::nullopt},
+                    ParseCase{"5-", std::nullopt}, ParseCase{"abc", std::nullopt},
+                    ParseCase{"12 EUR", std::nullopt}));
+
 TEST(Amount, PlainTextKeepsTwoDecimalsAndTheSign) {
     EXPECT_EQ(Amount::fromCents(123456).toPlainText(), "1234.56");
     EXPECT_EQ(Amount::fromCents(-5).toPlainText(), "-0.05");

@@ -115,11 +115,13 @@ TEST(Picture, ItalianPointGroupsOnlyThreeDigits) {
         const bool read = parsePictureNumber(c.typed, amount, units);
         EXPECT_EQ(read ? std::optional<std::int64_t>(units) : std::nullopt, c.cents) << c.typed;
     }
-    // Without thousands positions only the decimal point is a separator.
+    // Without thousands positions any "." is the decimal point, three decimals after it too.
     std::int64_t units = 0;
     ASSERT_TRUE(parsePictureNumber("12.5", Picture::parse("@E 999.99"), units));
     EXPECT_EQ(units, 1250);
     EXPECT_FALSE(parsePictureNumber("1.234", Picture::parse("@E 9999.99"), units));
+    ASSERT_TRUE(parsePictureNumber("0.125", Picture::parse("@E 999.9999"), units));
+    EXPECT_EQ(units, 1250);
 }
 
 }  // namespace
