@@ -5,6 +5,7 @@
 #include "reports/interest_report.h"
 #include "reports/interest_text.h"
 #include "support/clock.h"
+#include "support/forms/close_check.h"
 #include "support/forms/form.h"
 #include "support/forms/form_presenter.h"
 #include "support/message_service.h"
@@ -95,12 +96,20 @@ class InterestPresenter : public support::FormPresenter {
     // is printed is always what the dialog shows.
     void show(support::Form& form, bool print) {
         support::guarded([&] {
+            if (!datesExist(form)) return;
             const auto text = statementText(form);
             if (!text) return;
             form.setValue(kInterestText, *text);
             form.display(form.control(kInterestText));
             if (print) printInterestStatement(*text, basePath_);
         });
+    }
+
+    // A day that does not exist is refused as every dialog refuses it, with the focus left on
+    // its field; the statement of the last good period must not stand for the new one.
+    static bool datesExist(support::Form& form) {
+        if (support::FormControl* focused = form.focused()) focused->owner->commit(*focused);
+        return support::checkFields(form);
     }
 
     std::optional<std::string> statementText(const support::Form& form) {

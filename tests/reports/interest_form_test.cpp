@@ -51,7 +51,7 @@ TEST_F(InterestForm, OpensOnTheYearToTodayAndComputesAgainOnRequest) {
                       .type(kInterestDebitField, "10")
                       .press(kInterestCalculateButton)
                       .inspect([&](Form& form) { second = shown(form); })
-                      .type(kInterestCreditField, "1.5")
+                      .type(kInterestCreditField, "abc")
                       .press(kInterestCalculateButton)
                       .inspect([&](Form& form) { refused = shown(form); })
                       .press(kConfirmButton));
@@ -64,7 +64,36 @@ TEST_F(InterestForm, OpensOnTheYearToTodayAndComputesAgainOnRequest) {
     EXPECT_NE(second.find("\r\nInteressi debitori: 7,67\r\n"), std::string::npos) << second;
     EXPECT_EQ(refused, second);
     ASSERT_EQ(port.messages().size(), 1u);
-    EXPECT_TRUE(port.messages()[0].starts_with("Tasso non valido: 1.5")) << port.messages()[0];
+    EXPECT_TRUE(port.messages()[0].starts_with("Tasso non valido: abc.;")) << port.messages()[0];
+}
+
+// A day that does not exist is refused, with the focus left on its field, for "Calcola" as for
+// "Stampa"; nothing is computed and nothing printed.
+TEST_F(InterestForm, AnImpossibleDateIsRefusedAndKeepsItsField) {
+    FakePrintPlatform platform;
+    for (const char* impossible : {"31/02/2026", "31/13/2026", "00/00/2026"}) {
+        for (const int button : {kInterestCalculateButton, kInterestPrintButton}) {
+            SCOPED_TRACE(std::string(impossible) +
+                         (button == kInterestPrintButton ? " Stampa" : ""));
+            const std::size_t messages = port.messages().size();
+            std::string before, after;
+            port.playForm(FormScript()
+                              .inspect([&](Form& form) { before = shown(form); })
+                              .type(kInterestToField, impossible)
+                              .press(button)
+                              .inspect([&](Form& form) {
+                                  after = shown(form);
+                                  EXPECT_EQ(form.focused(), &form.control(kInterestToField));
+                              })
+                              .type(kInterestToField, "28/02/2026")
+                              .press(kConfirmButton));
+            SCALARE(account.table(), account.base());
+            ASSERT_EQ(port.messages().size(), messages + 1);
+            EXPECT_EQ(port.messages().back(), "Data non valida.");
+            EXPECT_EQ(after, before);
+        }
+    }
+    EXPECT_TRUE(platform.previews.empty());
 }
 
 TEST_F(InterestForm, PrintsWhatItShowsUnderTheBankAndIbanAndStaysOpen) {
