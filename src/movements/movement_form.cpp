@@ -81,12 +81,31 @@ bool isDigit(char c) {
     return c >= '0' && c <= '9';
 }
 
+std::u32string codePoints(const std::string& utf8) {
+    std::u32string out;
+    for (std::size_t at = 0; at < utf8.size();)
+        out += support::nextCodePoint(utf8, at);
+    return out;
+}
+
 }  // namespace
 
 const support::FormTemplate& movementForm(bool newMovement) {
     static const support::FormTemplate added = buildForm(true);
     static const support::FormTemplate changed = buildForm(false);
     return newMovement ? added : changed;
+}
+
+int caretAfterEdit(const std::string& before, const std::string& after) {
+    const std::u32string was = codePoints(before), now = codePoints(after);
+    std::size_t same = 0;
+    while (same < was.size() && same < now.size() && was[same] == now[same])
+        ++same;
+    std::size_t tail = 0;
+    while (tail < was.size() - same && tail < now.size() - same &&
+           was[was.size() - 1 - tail] == now[now.size() - 1 - tail])
+        ++tail;
+    return static_cast<int>(now.size() - tail);
 }
 
 std::optional<ChequeCorrection> withoutFirstNonDigit(const std::string& text) {
@@ -162,10 +181,13 @@ bool MovementPresenter::pickedFromList(const support::FormControl& cheque) const
 void MovementPresenter::chequeEdited(support::Form& form, support::FormControl& cheque) {
     if (!pickedFromList(cheque)) {
         if (const auto corrected = withoutFirstNonDigit(cheque.shown)) {
+            // The caret stays after what was typed: one place back when the character taken
+            // out stood before it, a cheque book's letter as much as the one just typed.
+            const int caret = caretAfterEdit(lastCheque_, cheque.shown);
             cheque.shown = corrected->text;
             cheque.value = corrected->text;
             form.redraw(cheque);
-            form.placeCaret(cheque, corrected->removedAt);
+            form.placeCaret(cheque, caret > corrected->removedAt ? caret - 1 : caret);
         }
     }
     lastCheque_ = cheque.shown;

@@ -62,4 +62,9 @@ struct ChequeCorrection {
 };
 std::optional<ChequeCorrection> withoutFirstNonDigit(const std::string& text);
 
+// Where the caret stands after an edit turned `before` into `after`, in characters: past the
+// characters typed or where the deleted ones were. A character typed next to one like it counts
+// as typed after it.
+int caretAfterEdit(const std::string& before, const std::string& after);
+
 }  // namespace zup::movements

@@ -1,5 +1,6 @@
 #include "ui/picture_edit.h"
 
+#include <QApplication>
 #include <QKeyEvent>
 
 #include "support/forms/field_format.h"
@@ -8,11 +9,17 @@
 namespace zup::ui {
 
 PictureValidator::PictureValidator(const support::ControlTemplate& layout, QObject* parent)
-    : QValidator(parent), layout_(layout) {}
+    : QValidator(parent), layout_(layout) {
+    connect(this, &PictureValidator::refused, this, [] { QApplication::beep(); });
+}
 
+// The edit asks only about a text the user made: what the program shows always fits.
 QValidator::State PictureValidator::validate(QString& input, int& position) const {
     const auto accepted = support::acceptInput(layout_, input.toStdString());
-    if (!accepted) return Invalid;
+    if (!accepted) {
+        emit refused();
+        return Invalid;
+    }
     const QString kept = QString::fromStdString(*accepted);
     if (kept != input) {
         position = std::min<int>(position + kept.size() - input.size(), kept.size());
@@ -25,6 +32,7 @@ PictureEdit::PictureEdit(const support::ControlTemplate& layout, QWidget* parent
     : QLineEdit(parent), layout_(layout) {
     if (layout.kind == support::ControlKind::DateField) {
         setInputMask(QStringLiteral("99/99/9999"));
+        connect(this, &PictureEdit::maskRefused, this, [] { QApplication::beep(); });
     } else {
         setValidator(new PictureValidator(layout, this));
     }
@@ -83,7 +91,23 @@ void PictureEdit::keyPressEvent(QKeyEvent* event) {
             return;
         }
     }
+    if (!inputMask().isEmpty()) {
+        typeThroughMask(event);
+        return;
+    }
     QLineEdit::keyPressEvent(event);
+}
+
+// A character typed where the mask takes none (a letter, a digit past the year) changes neither
+// the text nor the caret.
+void PictureEdit::typeThroughMask(QKeyEvent* event) {
+    const QString before = text();
+    const int caret = cursorPosition();
+    QLineEdit::keyPressEvent(event);
+    const QString typed = event->text();
+    const bool character = typed.size() == 1 && typed.front().isPrint() &&
+                           !(event->modifiers() & (Qt::ControlModifier | Qt::AltModifier));
+    if (character && text() == before && cursorPosition() == caret) emit maskRefused();
 }
 
 }  // namespace zup::ui

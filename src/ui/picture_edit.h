@@ -10,9 +10,15 @@ namespace zup::ui {
 // Lets into an edit only what the field's picture allows (the rules of the form layer), and
 // turns letters to upper case where the picture says so.
 class PictureValidator : public QValidator {
+    Q_OBJECT
+
   public:
     PictureValidator(const support::ControlTemplate& layout, QObject* parent);
     State validate(QString& input, int& position) const override;
+
+  signals:
+    // A keystroke, paste or drop the picture refused: the edit keeps its text, and beeps.
+    void refused() const;
 
   private:
     const support::ControlTemplate& layout_;
@@ -21,6 +27,8 @@ class PictureValidator : public QValidator {
 // The single-line edit of text, number and date fields. Dates type over a "dd/mm/yyyy" mask;
 // numbers sit on the right; hidden input shows dots.
 class PictureEdit : public QLineEdit {
+    Q_OBJECT
+
   public:
     PictureEdit(const support::ControlTemplate& layout, QWidget* parent);
 
@@ -32,11 +40,17 @@ class PictureEdit : public QLineEdit {
     // date's mask.
     void prepareForTyping();
 
+  signals:
+    // A character a date's mask has no room or no place for: the field beeps.
+    void maskRefused();
+
   protected:
     void keyPressEvent(QKeyEvent* event) override;
     void focusInEvent(QFocusEvent* event) override;
 
   private:
+    void typeThroughMask(QKeyEvent* event);
+
     const support::ControlTemplate& layout_;
 };
 

@@ -9,6 +9,7 @@
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QSignalSpy>
 
 #include "accounts/account_settings.h"
 #include "accounts/base_path.h"
@@ -23,11 +24,14 @@
 #include "ui/browse_view.h"
 #include "ui/form_dialog.h"
 #include "ui/gui_helpers.h"
+#include "ui/picture_edit.h"
 
 namespace {
 
 using namespace zup::movements;
 using zup::ui::FormDialog;
+using zup::ui::PictureEdit;
+using zup::ui::PictureValidator;
 
 // Messages and questions scripted, forms in the real dialog.
 class DialogPort : public zup::testing::ScriptedPort {
@@ -188,6 +192,73 @@ TEST_F(MovementDialogs, LettersTypedInTheChequeFieldStepTheCaretBack) {
         keep(dialog, "movimento_assegno.png");
         dialog.close();  // the close box
         EXPECT_FALSE(dialog.isVisible());
+    });
+    dialogs_.answer(true, "Annullo le modifiche?");
+    EXPECT_FALSE(MOVIMENTO(account(), true, base_));
+}
+
+// A cheque book picked from the list, then the cheque's own digits: the book's letters go and
+// the digits follow its number in the order typed.
+TEST_F(MovementDialogs, DigitsTypedAfterAPickedChequeBookFollowIt) {
+    auto settings = zup::accounts::RESTOREINI(zup::accounts::settingsFile(base_));
+    settings.set("CFG_LI03", std::string("B22"));
+    zup::accounts::SAVEINI("CFG_*", zup::accounts::settingsFile(base_), settings);
+    onDialog([](FormDialog& dialog) {
+        pick(dialog, "Assegno emesso");
+        QLineEdit* cheque = edit(dialog, kChequeField);
+        QComboBox* list = combo(dialog, kChequeField);
+        for (const auto& [book, expected] : {std::pair{"B22", "2298"}, std::pair{"AB12", "1298"}}) {
+            SCOPED_TRACE(book);
+            cheque->setFocus();
+            list->showPopup();
+            const int item = list->findText(book);
+            ASSERT_GE(item, 0);
+            list->setCurrentIndex(item);
+            emit list->activated(item);
+            list->hidePopup();
+            QTest::keyClicks(cheque, "98");
+            EXPECT_EQ(cheque->text(), expected);
+            EXPECT_EQ(cheque->cursorPosition(), 4);
+        }
+        dialog.close();
+    });
+    dialogs_.answer(true, "Annullo le modifiche?");
+    EXPECT_FALSE(MOVIMENTO(account(), true, base_));
+}
+
+// Every keystroke a field refuses beeps: a digit past the amount's picture, a letter in a date,
+// a character past the cheque number's length.
+TEST_F(MovementDialogs, RefusedKeystrokesBeep) {
+    onDialog([](FormDialog& dialog) {
+        QLineEdit* amount = edit(dialog, kAmountField);
+        QSignalSpy amountBeeps(qobject_cast<const PictureValidator*>(amount->validator()),
+                               &PictureValidator::refused);
+        amount->setFocus();
+        amount->selectAll();
+        QTest::keyClicks(amount, "99999999999");
+        EXPECT_EQ(amount->text(), "999999");
+        EXPECT_EQ(amountBeeps.count(), 5);
+
+        auto* date = static_cast<PictureEdit*>(dialog.widgetFor(kDateField));
+        QSignalSpy dateBeeps(date, &PictureEdit::maskRefused);
+        date->setFocus();
+        date->setCursorPosition(0);
+        QTest::keyClicks(date, "x0");
+        EXPECT_EQ(dateBeeps.count(), 1);
+        EXPECT_EQ(date->cursorPosition(), 1);
+        date->setCursorPosition(10);
+        QTest::keyClicks(date, "7");
+        EXPECT_EQ(dateBeeps.count(), 2);
+
+        pick(dialog, "Assegno emesso");
+        QLineEdit* cheque = edit(dialog, kChequeField);
+        QSignalSpy chequeBeeps(qobject_cast<const PictureValidator*>(cheque->validator()),
+                               &PictureValidator::refused);
+        cheque->setFocus();
+        QTest::keyClicks(cheque, "1234567890123");
+        EXPECT_EQ(cheque->text(), "123456789012");
+        EXPECT_EQ(chequeBeeps.count(), 1);
+        dialog.close();
     });
     dialogs_.answer(true, "Annullo le modifiche?");
     EXPECT_FALSE(MOVIMENTO(account(), true, base_));
