@@ -12,6 +12,7 @@
 #include "support/clock.h"
 #include "support/message_service.h"
 #include "support/storage/error_rule.h"
+#include "ui/preview_window.h"
 
 namespace zup::app {
 
@@ -106,6 +107,10 @@ void ChartDialog::redraw() {
         if (auto chart = reports::readAccountChart(table_, basePath_, *period))
             view_->setChart(std::move(chart));
     });
+}
+
+int ChartDialog::exec() {
+    return ui::execAcrossPreviews(*this);
 }
 
 void ChartDialog::print() {

@@ -44,6 +44,8 @@ class ChartDialog : public QDialog {
     // Draws the chart of the period typed; a wrong one is refused with its message.
     void redraw();
     void print();
+    // Modal until closed, across the preview of its printout.
+    int exec() override;
 
   private:
     std::optional<reports::InterestPeriod> typedPeriod() const;

@@ -3,7 +3,9 @@
 #include <QAction>
 #include <QApplication>
 #include <QCloseEvent>
+#include <QDialog>
 #include <QEventLoop>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QStatusBar>
 #include <QToolBar>
@@ -93,14 +95,19 @@ void PreviewWindow::hideOwners(QWidget* owner) {
     for (QWidget* window = owner ? owner->window() : nullptr; window;
          window = window->parentWidget() ? window->parentWidget()->window() : nullptr) {
         if (window == this || !window->isVisible()) continue;
-        hidden_.emplace_back(window);
+        hidden_.push_back({window, window->pos()});
         window->hide();
     }
 }
 
 void PreviewWindow::showOwners() {
     for (auto it = hidden_.rbegin(); it != hidden_.rend(); ++it) {
-        if (*it) (*it)->show();
+        if (!it->window) continue;
+        // Placed by its frame again: shown as it is, the window manager would put its frame
+        // where the window's inside had been, a frame's width and a title bar lower.
+        if (!(it->window->windowState() & (Qt::WindowMaximized | Qt::WindowFullScreen)))
+            it->window->move(it->framePosition);
+        it->window->show();
     }
     hidden_.clear();
 }
@@ -121,6 +128,23 @@ void PreviewWindow::exec(QWidget* owner) {
 void PreviewWindow::closeEvent(QCloseEvent* event) {
     if (loop_) loop_->quit();
     event->accept();
+}
+
+void PreviewWindow::keyPressEvent(QKeyEvent* event) {
+    if (event->key() == Qt::Key_Escape && event->modifiers() == Qt::NoModifier) {
+        close();
+        return;
+    }
+    QMainWindow::keyPressEvent(event);
+}
+
+int execAcrossPreviews(QDialog& dialog) {
+    QEventLoop loop;
+    QObject::connect(&dialog, &QDialog::finished, &loop, &QEventLoop::quit);
+    dialog.setWindowModality(Qt::ApplicationModal);
+    dialog.show();
+    loop.exec(QEventLoop::DialogExec);
+    return dialog.result();
 }
 
 }  // namespace zup::ui

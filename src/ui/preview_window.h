@@ -1,10 +1,12 @@
 #pragma once
 
 #include <QMainWindow>
+#include <QPoint>
 #include <QPointer>
 #include <vector>
 
 class QAction;
+class QDialog;
 class QEventLoop;
 class QLabel;
 
@@ -41,6 +43,7 @@ class PreviewWindow : public QMainWindow {
 
   protected:
     void closeEvent(QCloseEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
 
   private:
     void createToolBar();
@@ -52,7 +55,17 @@ class PreviewWindow : public QMainWindow {
     PreviewPageView* view_ = nullptr;
     QLabel* indicator_ = nullptr;
     QEventLoop* loop_ = nullptr;
-    std::vector<QPointer<QWidget>> hidden_;
+    // The windows hidden at opening, each with where its frame was.
+    struct HiddenWindow {
+        QPointer<QWidget> window;
+        QPoint framePosition;
+    };
+    std::vector<HiddenWindow> hidden_;
 };
+
+// Runs a dialog modally until it is closed and returns its result. Not QDialog::exec: hiding a
+// dialog ends exec, and a preview hides the dialog it was started from for as long as it is
+// open; a dialog that prints must outlive its preview.
+int execAcrossPreviews(QDialog& dialog);
 
 }  // namespace zup::ui

@@ -26,6 +26,7 @@
 #include "accounts/base_path.h"
 #include "app/account_window.h"
 #include "app/balance_bar.h"
+#include "app/chart_dialog.h"
 #include "app/shell.h"
 #include "movements/category_source.h"
 #include "statements/import_dialog.h"
@@ -352,6 +353,56 @@ TEST_F(MainWindowTest, TheTotalsDialogPrintsTheSummaryAndStaysOpen) {
     EXPECT_TRUE(account->updatesEnabled());
     EXPECT_EQ(account->table().recno(), 1u);
     EXPECT_EQ(QApplication::activeModalWidget(), nullptr);
+}
+
+// The chart's dialog is no form, yet it prints as the forms do: it is there again after the
+// preview, and once it is closed (Esc or "Chiudi") a click reaches the account's list.
+TEST_F(MainWindowTest, PrintingTheChartKeepsItOpenAndGivesTheMouseBack) {
+    ui::installPrintPlatform();
+    app::AccountWindow* account = openAccount("casa", {{1, 10000}, {2, -4000}});
+    ASSERT_NE(account, nullptr);
+    ASSERT_TRUE(zup::testing::showActive(*window_));
+    const BlockWatch watch(window_->windowHandle());
+    ui::BrowseView* list = account->list();
+    const auto pushButton = [](QWidget* dialog, const QString& text) {
+        for (auto* button : dialog->findChildren<QPushButton*>())
+            if (button->text() == text) button->click();
+    };
+    for (const bool byEsc : {true, false}) {
+        SCOPED_TRACE(byEsc ? "Esc" : "Chiudi");
+        list->setCurrentRow(1);
+        QPointer<app::ChartDialog> chart;
+        bool hiddenWhilePreviewed = false;
+        bool backAfterPreview = false;
+        zup::testing::whenModalShows<app::ChartDialog>([&](app::ChartDialog* dialog) {
+            chart = dialog;
+            zup::testing::whenWindowShows<ui::PreviewWindow>([&](ui::PreviewWindow* preview) {
+                hiddenWhilePreviewed = !dialog->isVisible() && !window_->isVisible();
+                preview->command("EXIT")->trigger();
+            });
+            pushButton(dialog, "&Stampa");
+            backAfterPreview = chart && chart->isVisible() && window_->isVisible() &&
+                               QApplication::activeModalWidget() == chart;
+            // Closed once the dialog's own loop runs again, as the user closes it.
+            zup::testing::whenModalShows<app::ChartDialog>([&](app::ChartDialog* again) {
+                if (byEsc)
+                    QTest::keyClick(again, Qt::Key_Escape);
+                else
+                    pushButton(again, "&Chiudi");
+            });
+        });
+        emit window_->chartRequested(account);
+        EXPECT_TRUE(hiddenWhilePreviewed);
+        EXPECT_TRUE(backAfterPreview);
+        EXPECT_TRUE(chart.isNull());
+        EXPECT_EQ(QApplication::activeModalWidget(), nullptr);
+        EXPECT_FALSE(watch.blocked());
+        // Through the window system, where a window blocked by a modal one drops the click.
+        const QPoint onTheFirstRow = list->viewport()->mapTo(
+            window_.get(), list->visualRect(list->model()->index(0, 3)).center());
+        QTest::mouseClick(window_->windowHandle(), Qt::LeftButton, {}, onTheFirstRow);
+        EXPECT_EQ(list->currentRow(), 0);
+    }
 }
 
 TEST_F(MainWindowTest, TheTitleNamesTheBankConfirmedInGeneralData) {

@@ -4,6 +4,7 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QDialog>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QMouseEvent>
@@ -172,6 +173,31 @@ TEST_F(Preview, OpensOverHiddenOwnersAndEndsTheJobWhenClosed) {
     EXPECT_TRUE(owner.isVisible());
     EXPECT_TRUE(job->ended());
     EXPECT_TRUE(job->pages().empty());
+}
+
+// Esc leaves the preview as "EXIT" does, and the windows it hid come back where they were: under
+// a window manager a dialog shown again came back a frame's width and a title bar lower.
+TEST_F(Preview, EscClosesItAndTheOwnersComeBackWhereTheyWere) {
+    QWidget main;
+    main.setGeometry(100, 80, 700, 500);
+    main.show();
+    QDialog dialog(&main);
+    dialog.resize(300, 200);
+    dialog.show();
+    QApplication::setActiveWindow(&dialog);
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&dialog));
+    QTest::qWait(200);  // the window manager's frames in place
+    const QPoint mainBefore = main.pos(), dialogBefore = dialog.pos();
+    auto job = jobWithPages(2, "Saldo");
+    zup::testing::whenWindowShows<PreviewWindow>(
+        [&](PreviewWindow* preview) { press(preview->view(), Qt::Key_Escape); });
+    job->Preview();
+    EXPECT_TRUE(job->ended());
+    ASSERT_TRUE(dialog.isVisible());
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&dialog));
+    QTest::qWait(200);
+    EXPECT_EQ(main.pos(), mainBefore);
+    EXPECT_EQ(dialog.pos(), dialogBefore);
 }
 
 }  // namespace
