@@ -4,8 +4,10 @@
 
 #include "accounts/account_settings_io.h"
 #include "accounts/account_values.h"
+#include "reports/interest_text.h"
 #include "reports/memo_print.h"
 #include "reports/movement_pass.h"
+#include "reports/report_lines.h"
 #include "support/clock.h"
 #include "support/storage/error_rule.h"
 #include "support/storage/errors.h"
@@ -51,14 +53,26 @@ std::optional<InterestStatement> readInterestStatement(support::WorkArea& area,
 
 void printInterestStatement(const std::string& text, const std::string& basePath) {
     const accounts::AccountValues values(accounts::readAccountSettings(basePath));
-    const std::string bank = values.bank(), iban = values.iban();
-    MEMOPRT(text, "Scalare e interessi",
-            {[](const TPrinter&) { return "Data: " + support::today().toText(); },
-             {},
-             [bank](const TPrinter&) { return "Banca: " + bank; },
-             [iban](const TPrinter&) { return "IBAN:  " + iban; },
-             {}},
-            false, true);
+    std::vector<HeaderLine> header = {
+        [](const TPrinter&) { return "Data: " + support::today().toText(); },
+        {},
+        fixedLine("Banca: " + values.bank()),
+        fixedLine("IBAN:  " + values.iban()),
+        {}};
+    // The title, the rates and the column heading head every page, as other reports' do.
+    std::string_view body = text;
+    if (const std::size_t heading = text.find(kInterestHeading); heading != std::string::npos) {
+        std::vector<std::string> top = memoLines(std::string_view(text).substr(0, heading));
+        top.pop_back();  // what follows the last line break before the heading
+        for (std::string& line : top)
+            header.push_back(line.empty() ? HeaderLine{} : fixedLine(std::move(line)));
+        header.push_back(fixedLine(std::string(kInterestHeading)));
+        header.push_back(fixedLine(std::string(kInterestHeading.size(), '-')));
+        const std::size_t rows = text.find(kLineBreak, heading);
+        body =
+            rows == std::string::npos ? std::string_view() : body.substr(rows + kLineBreak.size());
+    }
+    MEMOPRT(body, "Scalare e interessi", header, true, true);
 }
 
 }  // namespace zup::reports

@@ -30,8 +30,9 @@ std::optional<InterestStatement> readInterestStatement(support::WorkArea& area,
                                                        const InterestPeriod& period,
                                                        const InterestRates& rates);
 
-// The statement's text printed with the account's bank and IBAN at the top of every page, into
-// the preview.
+// The statement's text printed into the preview: every page starts with the date, the account's
+// bank and IBAN, the statement's title and rates and the column heading, and ends with its
+// number.
 void printInterestStatement(const std::string& text, const std::string& basePath);
 
 }  // namespace zup::reports

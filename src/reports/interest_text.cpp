@@ -47,7 +47,7 @@ std::string interestText(const InterestStatement& statement) {
         support::counted(static_cast<std::size_t>(statement.period.days()), "giorno", "giorni") +
         ")\r\nTasso creditore: " + statement.rates.credit.toText() +
         "%   Tasso debitore: " + statement.rates.debit.toText() + "%\r\n\r\n";
-    text += "Valuta                 Saldo  Giorni  Numeri creditori   Numeri debitori\r\n";
+    text += std::string(kInterestHeading) + "\r\n";
     for (const InterestRow& row : statement.rows)
         text += rowLine(row);
     text += "\r\n";

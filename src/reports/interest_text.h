@@ -1,6 +1,7 @@
 #pragma once
 
 #include <string>
+#include <string_view>
 
 #include "reports/interest_statement.h"
 
@@ -9,6 +10,10 @@ namespace zup::reports {
 // The statement as the dialog "Scalare e interessi" shows it and the report prints it: the
 // period and rates, one row per value date, then the seven labelled totals. CRLF line ends.
 std::string interestText(const InterestStatement& statement);
+
+// The heading of the rows' columns, on the fourth line of the text.
+inline constexpr std::string_view kInterestHeading =
+    "Valuta                 Saldo  Giorni  Numeri creditori   Numeri debitori";
 
 // The conventions the figures follow, as the dialog's note states them in two lines.
 inline constexpr const char* kInterestConventions[] = {

@@ -118,8 +118,9 @@ TEST_F(InterestForm, PrintsWhatItShowsUnderTheBankAndIbanAndStaysOpen) {
     EXPECT_EQ(lines[2], "IBAN:  IT60X0542811101000000123456");
     EXPECT_EQ(lines[3], "SCALARE E INTERESSI dal 01/01/2026 al 31/01/2026 (31 giorni)");
     // 6.000,00 x 9 days - 1.000,00 x 22 days over 31 days.
-    EXPECT_EQ(lines[lines.size() - 2], "Giacenza media: 1.032,26");
-    EXPECT_EQ(lines.back(), "Imposta di bollo: 0,00");
+    EXPECT_EQ(lines[lines.size() - 3], "Giacenza media: 1.032,26");
+    EXPECT_EQ(lines[lines.size() - 2], "Imposta di bollo: 0,00");
+    EXPECT_EQ(lines.back(), "- 1 -");
 }
 
 }  // namespace
