@@ -202,4 +202,77 @@ TEST_F(PreviewOutput, MailStartsTheMailProgramWithoutWaitingAndLeavesItTheAttach
     EXPECT_TRUE(port.messages().empty());
 }
 
+// Sets an environment variable for as long as it lives.
+class ScopedEnv {
+  public:
+    ScopedEnv(const char* name, const std::string& value)
+        : name_(name), had_(qEnvironmentVariableIsSet(name)), old_(qgetenv(name)) {
+        qputenv(name, QByteArray::fromStdString(value));
+    }
+    ~ScopedEnv() {
+        if (had_)
+            qputenv(name_, old_);
+        else
+            qunsetenv(name_);
+    }
+    ScopedEnv(const ScopedEnv&) = delete;
+    ScopedEnv& operator=(const ScopedEnv&) = delete;
+
+  private:
+    const char* name_;
+    bool had_;
+    QByteArray old_;
+};
+
+// Without a mail program the user is told where the PDF is, and it is kept out of the session
+// folder, which the session's end empties: in the documents folder beside earlier ones of the
+// same name, else in the home folder.
+TEST_F(PreviewOutput, MailWithoutAMailProgramKeepsThePdfAndSaysWhere) {
+    const fs::path home = folder.path() / "home";
+    const fs::path documents = home / "Documents";
+    fs::create_directories(documents);
+    std::ofstream(documents / "Riepilogo.pdf") << "vecchio";
+    // xdg-email as it ends when the desktop knows no mail program.
+    const fs::path failing = folder.path() / "failing";
+    const fs::path missing = folder.path() / "missing";
+    fs::create_directories(failing);
+    fs::create_directories(missing);
+    std::ofstream(failing / "xdg-email") << "#!/bin/sh\nexit 3\n";
+    fs::permissions(failing / "xdg-email", fs::perms::owner_all);
+    const ScopedEnv temp("TEMP", folder.path().string());
+    const ScopedEnv homeVariable("HOME", home.string());
+    const ScopedEnv config("XDG_CONFIG_HOME", (home / ".config").string());
+
+    struct Case {
+        const char* what;
+        fs::path bin;
+        bool documentsFolder;
+        fs::path kept;
+    };
+    for (const Case& c :
+         {Case{"mail program that fails", failing, true, documents / "Riepilogo (2).pdf"},
+          Case{"no xdg-email", missing, true, documents / "Riepilogo (3).pdf"},
+          Case{"no documents folder", failing, false, home / "Riepilogo.pdf"}}) {
+        SCOPED_TRACE(c.what);
+        if (!c.documentsFolder) fs::remove_all(documents);
+        const std::size_t told = port.messages().size();
+        auto job = jobWithPages(2, "Riepilogo");
+        {
+            const ScopedEnv path("PATH", c.bin.string());
+            zup::ui::sendPdfByMail(*job);
+            for (int tries = 0; tries < 200 && port.messages().size() == told; ++tries)
+                QTest::qWait(50);
+        }
+        ASSERT_EQ(port.messages().size(), told + 1);
+        EXPECT_EQ(port.messages().back(),
+                  "Nessun programma di posta elettronica è configurato.\r\n\r\nIl PDF è stato "
+                  "salvato in " +
+                      c.kept.string() + ".");
+        ASSERT_TRUE(fs::exists(c.kept));
+        EXPECT_EQ(printedPages(pdfText(c.kept)), (std::vector<int>{1, 2}));
+        EXPECT_FALSE(fs::exists(folder.path() / "Riepilogo.pdf"));
+    }
+    EXPECT_FALSE(port.waitWindowShown());
+}
+
 }  // namespace
