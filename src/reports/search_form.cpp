@@ -67,6 +67,15 @@ support::FormTemplate buildSearchForm() {
     };
 }
 
+// The category list starts with nothing chosen, a blank entry; once a category is chosen there
+// is no going back to none, so the blank entry goes.
+class CriteriaPresenter : public support::FormPresenter {
+  public:
+    void onChange(support::Form& form, support::FormControl& control) override {
+        if (control.id() == kCategoryListField) form.display(control);
+    }
+};
+
 class ResultPresenter : public support::FormPresenter {
   public:
     explicit ResultPresenter(const SearchResult& result) : result_(result) {}
@@ -137,7 +146,7 @@ void RICERCA(support::WorkArea& area, const std::string& basePath, support::Draw
     for (const movements::Category& category : movements::ACAUSALI().rows)
         names.push_back(category.name);
     form.setItems(kCategoryListField, std::move(names));
-    support::FormPresenter presenter;
+    CriteriaPresenter presenter;
     if (support::userPort().runForm(form, presenter) != 1) return;
     RICERCA2(area, basePath, criteriaOf(form), window);
 }

@@ -315,6 +315,16 @@ TEST_F(Search, ACategoryChosenInTheListIsComparedInFull) {
                                                               "Assegno emesso           "}));
                       })
                       .choose(kCategoryListField, "Prelievo bancomat")
+                      .inspect([](Form& form) {
+                          // No blank entry to go back to no category.
+                          const FormControl& list = form.control(kCategoryListField);
+                          EXPECT_EQ(list.items.all(),
+                                    (std::vector<std::string>{"Prelievo bancomat        ",
+                                                              "Prelievo bancomat estero ",
+                                                              "Assegno emesso           "}));
+                          EXPECT_EQ(list.current, 0);
+                          EXPECT_EQ(form.text(kCategoryListField), "Prelievo bancomat        ");
+                      })
                       .press(kConfirmButton));
     port.playForm(
         FormScript()
