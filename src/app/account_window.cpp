@@ -110,10 +110,6 @@ QString AccountWindow::title() const {
     return QString::fromStdString(basePath_) + "     BANCA: " + bank + "     IBAN: " + iban;
 }
 
-void AccountWindow::refreshTitle() {
-    setWindowTitle(title());
-}
-
 void AccountWindow::refreshList() {
     list_.invalidate();
     view_->setSource(&list_);

@@ -36,8 +36,6 @@ class AccountWindow : public QWidget, public support::DrawnWindow {
     // Shows the table again around the current movement, and the balance.
     void refreshList();
     void refreshBar();
-    // The title names the bank and the IBAN, which "Dati generali..." may have changed.
-    void refreshTitle();
 
     void deleteMovement();  // DELREC on the current movement
 

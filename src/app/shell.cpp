@@ -57,8 +57,8 @@ Shell::Shell(MainWindow& window) : window_(window) {
     connect(&window, &MainWindow::editMovementRequested, this,
             [enterMovement](AccountWindow* account) { enterMovement(account, false); });
     connect(&window, &MainWindow::generalDataRequested, this, [this](AccountWindow* account) {
+        // The title keeps the bank and IBAN the account was opened with, until it is reopened.
         run([account] { accounts::DATIGEN(account->basePath()); });
-        account->refreshTitle();
     });
     connect(&window, &MainWindow::parametersRequested, this, [this](AccountWindow* account) {
         run([account] { accounts::PARAMETRI(account->basePath()); });

@@ -405,19 +405,31 @@ TEST_F(MainWindowTest, PrintingTheChartKeepsItOpenAndGivesTheMouseBack) {
     }
 }
 
-TEST_F(MainWindowTest, TheTitleNamesTheBankConfirmedInGeneralData) {
+// The title keeps the bank the account was opened with; the bank confirmed in "Dati generali"
+// shows once the account is opened again.
+TEST_F(MainWindowTest, TheTitleNamesTheBankOfTheOpeningUntilTheAccountIsReopened) {
     app::AccountWindow* account = openAccount("casa", {{1, 10000}});
     ASSERT_NE(account, nullptr);
     ASSERT_TRUE(zup::testing::showActive(*window_));
+    const std::string base = account->basePath();
+    const QString opened = account->windowTitle();
     port_.realDialogs = true;
     zup::testing::whenModalShows<ui::FormDialog>([](ui::FormDialog* dialog) {
         QTest::keyClicks(dialog->widgetFor(101), "Banca Nuova");
         static_cast<QPushButton*>(dialog->widgetFor(201))->click();  // "&Conferma"
     });
     emit window_->generalDataRequested(account);
-    EXPECT_TRUE(account->windowTitle().contains("BANCA: Banca Nuova"))
-        << account->windowTitle().toStdString();
+    EXPECT_EQ(account->windowTitle(), opened);
     EXPECT_EQ(QApplication::activeModalWidget(), nullptr);
+
+    window_->mdiArea()->closeAllSubWindows();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    ASSERT_TRUE(window_->accountWindows().empty());
+    accounts::APRI(*shell_, base);
+    QApplication::processEvents();
+    ASSERT_EQ(window_->accountWindows().size(), 1u);
+    EXPECT_TRUE(window_->accountWindows().front()->windowTitle().contains("BANCA: Banca Nuova"))
+        << window_->accountWindows().front()->windowTitle().toStdString();
 }
 
 TEST_F(MainWindowTest, ARowThatCannotBeReadIsReportedAndTheWindowCloses) {
