@@ -7,6 +7,7 @@
 #include <QStyle>
 #include <QToolButton>
 #include <QVBoxLayout>
+#include <algorithm>
 
 #include "accounts/account_files.h"
 #include "accounts/account_settings.h"
@@ -27,6 +28,8 @@ namespace zup::app {
 namespace {
 
 constexpr int kRowsShown = 20;
+// More rows than any screen shows: the workspace bounds the window anyway.
+constexpr int kRowsAtMost = 200;
 
 }  // namespace
 
@@ -93,7 +96,8 @@ QSize AccountWindow::sizeHint() const {
         columns += std::max(column.width, 0);
     const int frame = 2 * view_->frameWidth();
     const int scrollBar = style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, view_);
-    const int rows = kRowsShown * view_->verticalHeader()->defaultSectionSize();
+    const int rows = std::clamp(list_.rowCount(), kRowsShown, kRowsAtMost) *
+                     view_->verticalHeader()->defaultSectionSize();
     return {
         columns + frame + scrollBar,
         bar_->height() + view_->horizontalHeader()->sizeHint().height() + rows + frame + scrollBar};
@@ -156,6 +160,7 @@ void AccountWindow::closeEvent(QCloseEvent* event) {
         event->ignore();
         return;
     }
+    emit closing();
     accounts::closeAccountTable(alias_, basePath_);
     tableOpen_ = false;
     event->accept();

@@ -43,7 +43,7 @@ class AccountWindow : public QWidget, public support::DrawnWindow {
     void suspendDrawing() override { setUpdatesEnabled(false); }
     void resumeDrawing() override { setUpdatesEnabled(true); }
 
-    // Room for every column and a screenful of rows.
+    // Room for every column and every row, at least a screenful of rows.
     QSize sizeHint() const override;
     // The account's name (the file name of its base path).
     QString accountName() const;
@@ -60,6 +60,8 @@ class AccountWindow : public QWidget, public support::DrawnWindow {
     void totalsRequested();
     void chequesRequested();
     void importRequested();
+    // The window is closing: the user has not refused it (Esc held).
+    void closing();
 
   protected:
     void closeEvent(QCloseEvent* event) override;

@@ -15,6 +15,7 @@
 #include "app/main_status_bar.h"
 #include "support/forms/about_form.h"
 #include "support/program.h"
+#include "support/program_settings.h"
 #include "ui/icons.h"
 #include "ui/print_shared_printer.h"
 
@@ -26,6 +27,8 @@ constexpr int kButtonWidth = 50;
 constexpr int kButtonHeight = 60;
 // The geometry the program gave an account window, to tell whether the user has changed it.
 constexpr const char* kPlacedProperty = "zupPlacedGeometry";
+// The size an account window opens at, frame included.
+constexpr const char* kWantedProperty = "zupWantedSize";
 
 QAction* makeAction(QObject* parent, const char* text, const char* statusTip,
                     const QKeySequence& shortcut = {}) {
@@ -273,6 +276,10 @@ AccountWindow* MainWindow::addAccountWindow(const std::string& basePath, support
     connect(window, &AccountWindow::totalsRequested, totals_, &QAction::trigger);
     connect(window, &AccountWindow::chequesRequested, issuedCheques_, &QAction::trigger);
     connect(window, &AccountWindow::importRequested, importMovements_, &QAction::trigger);
+    connect(window, &AccountWindow::closing, this, [this, sub] { rememberWindowSize(*sub); });
+    const auto remembered = support::accountWindowSize(userFile_);
+    sub->setProperty(kWantedProperty,
+                     remembered ? QSize(remembered->width, remembered->height) : QSize());
     sub->show();
     // Each new window a title bar below and right of the one that was active.
     QPoint at;
@@ -281,17 +288,32 @@ AccountWindow* MainWindow::addAccountWindow(const std::string& basePath, support
         at = previous->pos() + QPoint(step, step);
     }
     placeAccountWindow(sub, at);
+    if (remembered && remembered->maximised) sub->showMaximized();
     window->setFocus();
     return window;
 }
 
 void MainWindow::placeAccountWindow(QMdiSubWindow* sub, QPoint at) {
     const QRect area = mdi_->viewport()->rect();
-    const QSize frame = sub->size() - sub->widget()->size();
-    const QSize size = (sub->widget()->sizeHint() + frame).boundedTo(area.size());
+    QSize size = sub->property(kWantedProperty).toSize();
+    if (!size.isValid()) size = sub->widget()->sizeHint() + sub->size() - sub->widget()->size();
+    size = size.boundedTo(area.size());
     if (!area.contains(QRect(at, size))) at = area.topLeft();
     sub->setGeometry(QRect(at, size));
     sub->setProperty(kPlacedProperty, sub->geometry());
+}
+
+void MainWindow::rememberWindowSize(const QMdiSubWindow& sub) {
+    if (sub.isMinimized()) return;
+    QSize normal = sub.size();
+    if (sub.isMaximized()) {
+        // A maximised window comes back to the size it had before.
+        const auto before = support::accountWindowSize(userFile_);
+        normal = before ? QSize(before->width, before->height)
+                        : sub.property(kPlacedProperty).toRect().size();
+    }
+    support::rememberAccountWindowSize(userFile_,
+                                       {normal.width(), normal.height(), sub.isMaximized()});
 }
 
 void MainWindow::refitAccountWindows() {

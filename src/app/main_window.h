@@ -76,9 +76,12 @@ class MainWindow : public QMainWindow {
     void arrangeIcons();
     void onAccountWindow(void (MainWindow::*signal)(AccountWindow*));
     void about();
-    // Sizes an account window to show every column, within the workspace, at `at` or, when it
-    // would not fit there, at the workspace's corner.
+    // Sizes an account window as the user last left one or, the first time, to show every
+    // column, within the workspace, at `at` or, when it would not fit there, at the
+    // workspace's corner.
     void placeAccountWindow(QMdiSubWindow* sub, QPoint at);
+    // Keeps the size of an account window that is closing for the next one opened.
+    void rememberWindowSize(const QMdiSubWindow& sub);
     // Places again the windows the user has not moved or resized since the program placed them:
     // the workspace had not its final size yet (a window opened as the program starts).
     void refitAccountWindows();

@@ -83,6 +83,24 @@ void BrowseView::applyColumnWidths() {
         setColumnHidden(column, width == 0);
         if (width > 0) setColumnWidth(column, width);
     }
+    fillRow();
+}
+
+void BrowseView::fillRow() {
+    const auto& columns = model_->columns();
+    if (columns.size() < 2 || columns.back().width != 0) return;
+    const int last = static_cast<int>(columns.size()) - 2;
+    if (columns[last].width <= 0) return;
+    int others = 0;
+    for (int column = 0; column < last; ++column)
+        others += std::max(columns[column].width, 0);
+    setColumnWidth(last, std::max(columns[last].width, viewport()->width() - others));
+}
+
+bool BrowseView::viewportEvent(QEvent* event) {
+    // Also when a scroll bar comes or goes and the viewport alone changes width.
+    if (event->type() == QEvent::Resize) fillRow();
+    return QTableView::viewportEvent(event);
 }
 
 void BrowseView::setSource(const support::BrowseSource* source) {

@@ -15,7 +15,8 @@ class BrowseModel;
 // A browse list: rows of a browse source under column headers, with the columns' widths (in
 // pixels) and alignments, bitmaps, lines between cells, one current row, always the one
 // highlighted, and Enter or a double click to act on it. Home and End go to the first and
-// last row. Only the rows on screen are ever read.
+// last row. Only the rows on screen are ever read. A list that ends in an empty filler column
+// of no width gives the room its window has beyond the columns to the last column shown.
 class BrowseView : public QTableView {
     Q_OBJECT
 
@@ -42,12 +43,15 @@ class BrowseView : public QTableView {
 
   protected:
     void keyPressEvent(QKeyEvent* event) override;
+    bool viewportEvent(QEvent* event) override;
     QModelIndex moveCursor(CursorAction action, Qt::KeyboardModifiers modifiers) override;
     QItemSelectionModel::SelectionFlags selectionCommand(const QModelIndex& index,
                                                          const QEvent* event) const override;
 
   private:
     void applyColumnWidths();
+    // The last column shown before a filler takes the viewport's room left by the others.
+    void fillRow();
 
     BrowseModel* model_;
 };

@@ -561,6 +561,41 @@ TEST_F(MainWindowTest, AccountWindowsOpenInsideTheWorkspaceShowingEveryColumn) {
     EXPECT_LT(subs[0]->pos().y(), subs[1]->pos().y());
 }
 
+// An account window opens at the size the user left the last one at; one closed maximised
+// comes back maximised, its list's last column reaching the window's edge.
+TEST_F(MainWindowTest, AnAccountWindowOpensAtTheSizeTheLastOneWasLeft) {
+    window_->resize(1280, 760);
+    QApplication::processEvents();
+    app::AccountWindow* account = openAccount("casa", {{1, 10000}});
+    ASSERT_NE(account, nullptr);
+    const std::string base = account->basePath();
+    window_->mdiArea()->activeSubWindow()->resize(640, 380);
+    const auto reopen = [&] {
+        window_->mdiArea()->closeAllSubWindows();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        accounts::APRI(*shell_, base);
+        QApplication::processEvents();
+        return window_->mdiArea()->activeSubWindow();
+    };
+    QMdiSubWindow* sub = reopen();
+    ASSERT_NE(sub, nullptr);
+    EXPECT_EQ(sub->size(), QSize(640, 380));
+    EXPECT_FALSE(sub->isMaximized());
+
+    sub->showMaximized();
+    QApplication::processEvents();
+    sub = reopen();
+    ASSERT_NE(sub, nullptr);
+    EXPECT_TRUE(sub->isMaximized());
+    auto* list = qobject_cast<app::AccountWindow*>(sub->widget())->list();
+    QHeaderView* header = list->horizontalHeader();
+    const int note = 6;
+    EXPECT_EQ(header->sectionPosition(note) + header->sectionSize(note), list->viewport()->width());
+    sub->showNormal();
+    QApplication::processEvents();
+    EXPECT_EQ(sub->size(), QSize(640, 380));
+}
+
 TEST_F(MainWindowTest, AWindowOpenedBeforeTheFrameHadItsSizeGrowsWithIt) {
     window_->resize(500, 350);  // the frame as it starts, before the window manager maximises it
     QApplication::processEvents();

@@ -109,4 +109,31 @@ TEST_F(BrowseViewTest, EnterDoubleClickAndTypeAheadReachTheCaller) {
     EXPECT_EQ(activated.takeFirst().at(0).toInt(), 7);
 }
 
+// A list ending in an empty filler column: its last real column takes the room the window has
+// beyond the columns, and never gets narrower than its own width.
+TEST(BrowseViewFiller, TheLastColumnFillsTheRowAndKeepsItsWidthInANarrowWindow) {
+    CountingSource rows(3);
+    BrowseView view;
+    view.setColumns({{.header = "DATA", .width = 70},
+                     {.header = "NOTE", .width = 200},
+                     {.header = "", .width = 0}});
+    view.setSource(&rows);
+    view.resize(800, 300);
+    ASSERT_TRUE(zup::testing::showActive(view));
+    EXPECT_TRUE(view.isColumnHidden(2));
+    EXPECT_EQ(view.columnWidth(0), 70);
+    EXPECT_EQ(view.columnWidth(1), view.viewport()->width() - 70);
+    EXPECT_EQ(view.horizontalScrollBar()->maximum(), 0);
+
+    view.resize(1200, 300);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(view.columnWidth(1), view.viewport()->width() - 70);
+    view.setSource(&rows);  // a refresh keeps the row filled
+    EXPECT_EQ(view.columnWidth(1), view.viewport()->width() - 70);
+
+    view.resize(150, 300);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(view.columnWidth(1), 200);
+}
+
 }  // namespace
