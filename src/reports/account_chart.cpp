@@ -61,13 +61,18 @@ std::string euros(std::int64_t cents) {
     return text;
 }
 
-// The drawing: one page, two plots sharing the days of the period across.
+// The drawing: one page, two plots sharing the days across. They run over whole months, so
+// that a month the period takes only in part has its bars as wide as the others'; the balance
+// line keeps to the period.
 class ChartDrawing {
   public:
     ChartDrawing(const AccountChart& chart, const ChartFrame& frame)
         : chart_(chart), frame_(frame), font_{"Arial", frame.fontHeight}, f_(frame.fontHeight) {
         plotLeft_ = frame.left + 7 * f_;
         plotRight_ = frame.left + frame.width - f_;
+        const support::Date from = chart.period.from, to = chart.period.to;
+        axisFrom_ = from - (from.day() - 1);
+        axisDays_ = (to + (support::daysInMonth(to.year(), to.month()) - to.day() + 1)) - axisFrom_;
     }
 
     RecordedPage draw() {
@@ -92,7 +97,7 @@ class ChartDrawing {
     };
 
     int x(support::Date day) const {
-        const double share = static_cast<double>(day - chart_.period.from) / chart_.period.days();
+        const double share = static_cast<double>(day - axisFrom_) / axisDays_;
         return plotLeft_ + static_cast<int>(share * (plotRight_ - plotLeft_) + 0.5);
     }
 
@@ -148,8 +153,7 @@ class ChartDrawing {
         const std::size_t every = (chart_.months.size() + 11) / 12;
         for (std::size_t i = 0; i < chart_.months.size(); ++i) {
             const auto [first, last] = monthSpan(chart_.months[i]);
-            if (first > chart_.period.from)
-                line(plot.top, x(first), plot.bottom, x(first), {0, kLightGrey});
+            if (first > axisFrom_) line(plot.top, x(first), plot.bottom, x(first), {0, kLightGrey});
             if (i % every != 0) continue;
             std::string name = support::CMNT(chart_.months[i].month).value_or("").substr(0, 3);
             // Appended piece by piece: GCC's -Wrestrict takes " " + a temporary for an overlap.
@@ -159,11 +163,10 @@ class ChartDrawing {
         }
     }
 
-    // The month's days that lie in the period.
-    std::pair<support::Date, support::Date> monthSpan(const MonthFlows& month) const {
+    // The month's first and last day.
+    static std::pair<support::Date, support::Date> monthSpan(const MonthFlows& month) {
         const support::Date first = *support::Date::fromYmd(month.year, month.month, 1);
-        const support::Date last = first + (support::daysInMonth(month.year, month.month) - 1);
-        return {std::max(first, chart_.period.from), std::min(last, chart_.period.to)};
+        return {first, first + (support::daysInMonth(month.year, month.month) - 1)};
     }
 
     void balancePlot(int top, int bottom) {
@@ -210,6 +213,8 @@ class ChartDrawing {
     PrintFont font_;
     int f_;
     int plotLeft_ = 0, plotRight_ = 0;
+    support::Date axisFrom_{};  // the first day of the period's first month
+    int axisDays_ = 1;          // the days of the period's months
     RecordedPage page_;
 };
 

@@ -115,4 +115,36 @@ TEST(AccountChart, BarsStandOnZeroInProportionAndTheBalanceIsAStepLine) {
     EXPECT_EQ(blue.back().right, 2000 - 20);  // the last level reaches the period's end
 }
 
+// A period that ends six days into April: April's bar is as wide as January's, its name sits
+// inside the plot, and the balance line stops at the period's end, short of the plot's edge.
+TEST(AccountChart, APartialLastMonthIsDrawnWholeNotCutAtThePlotsEdge) {
+    const AccountChart chart =
+        computeAccountChart(cents(0),
+                            {{day("05/01/2026"), day("05/01/2026"), cents(100000)},
+                             {day("05/04/2026"), day("05/04/2026"), cents(100000)}},
+                            {day("01/01/2026"), day("06/04/2026")});
+    const int plotRight = 2000 - 20;
+    const RecordedPage page = drawAccountChart(chart, {0, 0, 2000, 1200, 20});
+    std::vector<RectItem> bars;
+    int lineEnd = 0;
+    for (const PageItem& item : page.items) {
+        if (const auto* r = std::get_if<RectItem>(&item); r && r->color == kInflowGreen)
+            bars.push_back(*r);
+        if (const auto* l = std::get_if<LineItem>(&item); l && l->pen.color == kBalanceBlue)
+            lineEnd = std::max(lineEnd, l->right);
+    }
+    ASSERT_EQ(bars.size(), 3u);  // the legend's swatch, January, April
+    const int january = bars[1].right - bars[1].left, april = bars[2].right - bars[2].left;
+    EXPECT_NEAR(april, january * 30 / 31, 2);
+    EXPECT_LE(bars[2].right, plotRight);
+    for (const TextItem& t : page.texts()) {
+        if (t.text == "Apr") {
+            EXPECT_LT(t.x + 2 * 20, plotRight);
+        }
+    }
+    // The plot runs over the 120 days of January to April; 7 April starts the 97th.
+    const int plotLeft = 7 * 20;
+    EXPECT_NEAR(lineEnd, plotLeft + 96 * (plotRight - plotLeft) / 120, 1);
+}
+
 }  // namespace
