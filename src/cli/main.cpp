@@ -15,6 +15,7 @@
 #include "cli/movement_command.h"
 #include "cli/print_balance_command.h"
 #include "cli/reconcile_command.h"
+#include "cli/repair_command.h"
 #include "cli/rule_command.h"
 #include "cli/search_command.h"
 #include "cli/totals_command.h"
@@ -204,6 +205,16 @@ const Command kCommands[] = {
      "periodo e tassi di \"scalare\") o il grafico del saldo per valuta e dei movimenti mensili "
      "(con --dal e --al).",
      printCommand},
+    {"ripara", "ripara FILE [--password P]",
+     "Ripara un conto che risulta corrotto: prima ne fa una copia (FILE_COPIA.DBF e "
+     "FILE_COPIA.CFG, o FILE_COPIA2... se il nome è già preso), poi sposta i record che non si "
+     "possono leggere nella tabella FILE_SCARTI.DBF (stessi campi del conto più NUMERO, il "
+     "numero del record nel conto) e tiene nel conto, nel loro ordine, tutti i movimenti "
+     "leggibili. Stampa quanti movimenti ha conservato, quanti record ha spostato e il nome "
+     "della copia. Un conto che non ha bisogno di riparazioni non viene cambiato. Esce con 0 se "
+     "il conto è riparato o non ne aveva bisogno, con 1 se la riparazione è rifiutata o non "
+     "riesce (e allora il conto resta com'era).",
+     zup::cli::repairCommand},
     {"valuta", "valuta GG/MM/AAAA GIORNI",
      "Calcola la data valuta spostando la data di GIORNI giorni lavorativi (da -99 a 999).",
      valueDateCommand},
