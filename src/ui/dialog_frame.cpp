@@ -19,6 +19,12 @@ void useDialogFrame(QWidget& dialog) {
                           Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint);
 }
 
+void useResizableDialogFrame(QWidget& dialog) {
+    dialog.setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
+                          Qt::WindowSystemMenuHint | Qt::WindowMaximizeButtonHint |
+                          Qt::WindowCloseButtonHint);
+}
+
 int titleBarWidth(const QString& title) {
     QFont font = QApplication::font();
     font.setBold(true);

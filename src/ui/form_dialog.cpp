@@ -5,6 +5,8 @@
 #include <QEventLoop>
 #include <QKeyEvent>
 #include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QStyle>
 #include <QTabWidget>
 #include <algorithm>
 #include <limits>
@@ -52,6 +54,7 @@ FormDialog::FormDialog(support::Form& form, support::FormPresenter& presenter, Q
         throw;
     }
     fitToTexts();
+    fitResultText();
 }
 
 FormDialog::~FormDialog() {
@@ -123,6 +126,41 @@ bool FormDialog::widenField(QWidget* field, int width) {
         if (edge > this->width()) setFixedSize(edge, height());
     }
     return true;
+}
+
+void FormDialog::fitResultText() {
+    QPlainTextEdit* text = nullptr;
+    for (const auto& [control, widget] : widgets_)
+        if (control->kind() == support::ControlKind::MultiLineText &&
+            widget->parentWidget() == this)
+            text = static_cast<QPlainTextEdit*>(widget);
+    if (!text) return;
+    useResizableDialogFrame(*this);
+    const QSize room = screenRoom(*this);
+    const QSize fitted = size();
+    QSize wanted = fitted + textContentSize(*text).expandedTo(text->size()) - text->size();
+    // Lines cut short scroll sideways, under a scroll bar that takes a line's room.
+    if (wanted.width() > room.width())
+        wanted.rheight() += style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, text);
+    resultText_ = text;
+    laidOutFor_ = fitted;
+    textPlaced_ = text->geometry();
+    for (QWidget* child : findChildren<QWidget*>(Qt::FindDirectChildrenOnly))
+        if (child->geometry().top() > textPlaced_.bottom())
+            belowText_.emplace_back(child, child->pos());
+    // Smaller, the text keeps half its room and the controls theirs.
+    setMinimumSize((fitted - text->size() / 2).boundedTo(room));
+    setMaximumSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX);
+    resize(wanted.boundedTo(room));
+}
+
+void FormDialog::resizeEvent(QResizeEvent* event) {
+    QDialog::resizeEvent(event);
+    if (!resultText_) return;
+    const QSize grown = size() - laidOutFor_;
+    resultText_->setGeometry(textPlaced_.adjusted(0, 0, grown.width(), grown.height()));
+    for (const auto& [widget, at] : belowText_)
+        widget->move(at + QPoint(0, grown.height()));
 }
 
 void FormDialog::watchFocus(QWidget* widget, support::FormControl& control) {

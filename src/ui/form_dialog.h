@@ -3,6 +3,8 @@
 #include <QDialog>
 #include <exception>
 #include <unordered_map>
+#include <utility>
+#include <vector>
 
 #include "support/forms/form.h"
 #include "support/forms/form_view.h"
@@ -11,7 +13,9 @@
 namespace zup::ui {
 
 // The one dialog that shows any form: built from the form's template in the template's font,
-// dialog units turned into pixels from that font, fixed in size, centred over its parent. It
+// dialog units turned into pixels from that font, fixed in size, centred over its parent. A
+// form that shows a result text opens as large as its text within the screen, and the user
+// may resize and maximise it. It
 // opens the form with the presenter at construction; what the user does goes to the form's
 // rules, and the rules' requests come back through the view interface. The close box and
 // Escape ask the form, which runs its close check.
@@ -41,6 +45,7 @@ class FormDialog : public QDialog, public support::FormView {
 
   protected:
     void reject() override;
+    void resizeEvent(QResizeEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
 
   private:
@@ -53,11 +58,19 @@ class FormDialog : public QDialog, public support::FormView {
     // when a neighbour is in the way.
     bool widenField(QWidget* field, int width);
     void watchFocus(QWidget* widget, support::FormControl& control);
+    // A result text grows to show its lines, within the screen; the dialog becomes resizable.
+    void fitResultText();
 
     support::Form& form_;
     DialogUnits units_;
     std::unordered_map<const support::FormControl*, QWidget*> widgets_;
     std::unordered_map<const QObject*, support::FormControl*> focusOwners_;
+    // The result text and the controls below it, where they are in a dialog of `laidOutFor_`:
+    // the text takes what the dialog grows, the controls below move down with its bottom.
+    QWidget* resultText_ = nullptr;
+    QSize laidOutFor_;
+    QRect textPlaced_;
+    std::vector<std::pair<QWidget*, QPoint>> belowText_;
     bool destroying_ = false;
     std::exception_ptr failure_;
 };

@@ -1,13 +1,19 @@
 #include "ui/form_fitting.h"
 
+#include <QAbstractTextDocumentLayout>
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScreen>
 #include <QStyle>
 #include <QStyleOptionButton>
 #include <QStyleOptionFrame>
+#include <QTextBlock>
+#include <algorithm>
+#include <cmath>
 #include <string>
 
 #include "support/picture.h"
@@ -20,6 +26,8 @@ namespace {
 // pixel for the caret.
 constexpr int kLineEditMargin = 2;
 constexpr int kCaret = 1;
+// What a window manager's frame takes beside the title bar, on each side.
+constexpr int kWindowBorder = 8;
 
 QString withoutMnemonic(QString text) {
     text.replace(QLatin1String("&&"), QStringLiteral("\x01"));
@@ -100,6 +108,33 @@ int fieldWidth(const QLineEdit& edit, const support::ControlTemplate& field) {
     const QString longest = longestValue(edit, field);
     if (longest.isEmpty()) return 0;
     return edit.fontMetrics().horizontalAdvance(longest) + lineEditChrome(edit);
+}
+
+QSize textContentSize(const QPlainTextEdit& text) {
+    // Lines as the text's own layout sets them, taller than the font's line spacing says.
+    const QFontMetrics metrics(text.document()->defaultFont());
+    const QAbstractTextDocumentLayout* layout = text.document()->documentLayout();
+    int widest = 0;
+    double height = 0;
+    for (QTextBlock block = text.document()->begin(); block.isValid(); block = block.next()) {
+        widest = std::max(widest, metrics.horizontalAdvance(block.text()));
+        height += layout->blockBoundingRect(block).height();
+    }
+    const int margin =
+        2 * static_cast<int>(std::ceil(text.document()->documentMargin())) + 2 * text.frameWidth();
+    const QMargins around = text.contentsMargins();
+    const int bar = text.style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, &text);
+    return {widest + margin + around.left() + around.right() + bar + kCaret,
+            static_cast<int>(std::ceil(height)) + margin + around.top() + around.bottom()};
+}
+
+QSize screenRoom(const QWidget& window) {
+    const QWidget* over = window.parentWidget() ? window.parentWidget()->window() : &window;
+    const QScreen* screen = over->screen();
+    if (!screen) return {QWIDGETSIZE_MAX, QWIDGETSIZE_MAX};
+    const int titleBar = window.style()->pixelMetric(QStyle::PM_TitleBarHeight);
+    return screen->availableGeometry().size() -
+           QSize(2 * kWindowBorder, titleBar + 2 * kWindowBorder);
 }
 
 }  // namespace zup::ui

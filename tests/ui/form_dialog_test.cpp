@@ -9,8 +9,12 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScreen>
+#include <QScrollBar>
 #include <QTabWidget>
 
+#include "reports/search_form.h"
+#include "reports/totals_form.h"
 #include "support/forms/combo_blanking.h"
 #include "support/forms/form_presenter.h"
 #include "support/forms/refresh_all.h"
@@ -359,6 +363,64 @@ TEST(FormDialogPort, AFailingReactionClosesTheDialogAndReachesTheCaller) {
     EXPECT_THROW(userPort().runForm(form, presenter), std::runtime_error);
     EXPECT_FALSE(form.isOpen());
     EXPECT_EQ(QApplication::activeModalWidget(), nullptr);
+}
+
+// The lines of a result text: `count` lines of `width` characters.
+std::string resultLines(int count, int width) {
+    std::string text;
+    for (int line = 0; line < count; ++line) {
+        std::string row = std::to_string(line);
+        row.append(static_cast<std::size_t>(width) - row.size(), '-');
+        text += row + "\r\n";
+    }
+    return text;
+}
+
+// The totals of an account: nine lines, every one on screen as the dialog opens.
+TEST(FormDialogResult, TheTotalsShowEveryLineWithoutScrolling) {
+    ScriptedPort port;
+    Form form(zup::reports::totalsForm());
+    form.setValue(zup::reports::kTotalsText, resultLines(9, 42));
+    FormPresenter presenter;
+    FormDialog dialog(form, presenter);
+    ASSERT_TRUE(zup::testing::showActive(dialog));
+    auto* text = static_cast<QPlainTextEdit*>(dialog.widgetFor(zup::reports::kTotalsText));
+    EXPECT_EQ(text->verticalScrollBar()->maximum(), 0);
+    EXPECT_EQ(text->horizontalScrollBar()->maximum(), 0);
+    // The buttons stay below the text.
+    EXPECT_GT(dialog.widgetFor(kConfirmButton)->y(), text->geometry().bottom());
+}
+
+// A search result of 120 columns and many lines: as large as the screen lets it be, and the
+// user may resize and maximise it, the text following the window and the buttons its bottom.
+TEST(FormDialogResult, ASearchResultIsBoundedByTheScreenAndFollowsTheWindowsSize) {
+    ScriptedPort port;
+    Form form(zup::reports::searchResultForm(200));
+    form.setValue(zup::reports::kResultTextField, resultLines(200, 120));
+    FormPresenter presenter;
+    FormDialog dialog(form, presenter);
+    ASSERT_TRUE(zup::testing::showActive(dialog));
+    const QSize screen = dialog.screen()->availableGeometry().size();
+    EXPECT_LE(dialog.frameGeometry().width(), screen.width());
+    EXPECT_LE(dialog.frameGeometry().height(), screen.height());
+    EXPECT_GT(dialog.width(), screen.width() * 9 / 10);  // it takes the screen's width
+    EXPECT_TRUE(dialog.windowFlags() & Qt::WindowMaximizeButtonHint);
+    EXPECT_LT(dialog.minimumSize().width(), dialog.maximumSize().width());
+    EXPECT_LT(dialog.minimumSize().height(), dialog.maximumSize().height());
+
+    QWidget* text = dialog.widgetFor(zup::reports::kResultTextField);
+    QWidget* print = dialog.widgetFor(zup::reports::kResultPrintButton);
+    const QRect textBefore = text->geometry();
+    const QPoint printBefore = print->pos();
+    const QSize before = dialog.size();
+    dialog.resize(before - QSize(100, 60));
+    QCoreApplication::processEvents();
+    EXPECT_EQ(text->geometry(), textBefore.adjusted(0, 0, -100, -60));
+    EXPECT_EQ(print->pos(), printBefore - QPoint(0, 60));
+    dialog.showMaximized();
+    QCoreApplication::processEvents();
+    EXPECT_EQ(text->width() - textBefore.width(), dialog.width() - before.width());
+    EXPECT_EQ(print->y() - printBefore.y(), dialog.height() - before.height());
 }
 
 }  // namespace
