@@ -4,6 +4,7 @@
 #include <charconv>
 #include <cstdio>
 #include <unordered_set>
+#include <utility>
 
 #include "support/text.h"
 #include "support/text_codec.h"
@@ -75,15 +76,6 @@ std::string ruleValue(const CategoryRule& rule) {
 
 }  // namespace
 
-bool CategoryRule::applies(std::string_view description, support::Amount amount) const {
-    if (sign == Sign::In && amount.isNegative()) return false;
-    if (sign == Sign::Out && !amount.isNegative()) return false;
-    const std::string wanted = support::upperText(text);
-    const std::string upper = support::upperText(description);
-    if (match == Match::Equals) return upper == wanted;
-    return upper.find(wanted) != std::string::npos;
-}
-
 std::vector<CategoryRule> rulesFrom(const support::IniDocument& settings) {
     std::vector<std::pair<unsigned long, CategoryRule>> numbered;
     for (const auto& [key, value] : settings.entries(kRuleSection)) {
@@ -147,10 +139,22 @@ std::string ruleText(const CategoryRule& rule) {
            "\": " + rule.category;
 }
 
-std::optional<std::string> ruleCategory(const std::vector<CategoryRule>& rules,
-                                        std::string_view description, support::Amount amount) {
-    for (const CategoryRule& rule : rules)
-        if (rule.applies(description, amount)) return rule.category;
+RuleMatcher::RuleMatcher(std::vector<CategoryRule> rules) : rules_(std::move(rules)) {
+    for (CategoryRule& rule : rules_)
+        rule.text = support::upperText(rule.text);
+}
+
+std::optional<std::string> RuleMatcher::categoryOf(std::string_view description,
+                                                   support::Amount amount) const {
+    const std::string upper = support::upperText(description);
+    for (const CategoryRule& rule : rules_) {
+        if (rule.sign == CategoryRule::Sign::In && amount.isNegative()) continue;
+        if (rule.sign == CategoryRule::Sign::Out && !amount.isNegative()) continue;
+        const bool applies = rule.match == CategoryRule::Match::Equals
+                                 ? upper == rule.text
+                                 : upper.find(rule.text) != std::string::npos;
+        if (applies) return rule.category;
+    }
     return std::nullopt;
 }
 

@@ -19,7 +19,6 @@ struct CategoryRule {
     std::string text{};
     std::string category{};
 
-    bool applies(std::string_view description, support::Amount amount) const;
     bool operator==(const CategoryRule&) const = default;
 };
 
@@ -41,9 +40,19 @@ std::optional<std::string> ruleProblem(const CategoryRule& rule);
 // A rule in the user's words: "uscite, descrizione contiene "affitto": Bonifico in uscita".
 std::string ruleText(const CategoryRule& rule);
 
-// The category of the first rule that applies, if any.
-std::optional<std::string> ruleCategory(const std::vector<CategoryRule>& rules,
-                                        std::string_view description, support::Amount amount);
+// Rules made ready to be tried on many rows: each rule's text is put in capitals once, and a
+// description once per row rather than once per rule (200 rules on 10,000 rows upper-cased four
+// million texts).
+class RuleMatcher {
+  public:
+    explicit RuleMatcher(std::vector<CategoryRule> rules);
+    // The category of the first rule that applies, if any.
+    std::optional<std::string> categoryOf(std::string_view description,
+                                          support::Amount amount) const;
+
+  private:
+    std::vector<CategoryRule> rules_;
+};
 
 inline constexpr const char* kRuleSection = "Regole";
 

@@ -75,6 +75,7 @@ ImportPlan::ImportPlan(const Statement& statement, std::vector<movements::Catego
       currency_(statementCurrency(statement)),
       categories_(std::move(categories)) {
     const std::vector<RowKeys> keys = statementKeys(statement);
+    const RuleMatcher matcher(rules);
     RememberedRows remembered(memory);
     std::unordered_set<std::string> keysInFile;
     rows_.reserve(statement.rows.size());
@@ -89,7 +90,7 @@ ImportPlan::ImportPlan(const Statement& statement, std::vector<movements::Catego
             continue;
         }
         planned.key = keys[i].key;
-        plan(planned, rules);
+        plan(planned, matcher);
         if (planned.amount < kLowestAmount || planned.amount > kHighestAmount) {
             planned.status = RowStatus::Discarded;
             planned.reason = "importo oltre i limiti del conto";
@@ -107,13 +108,13 @@ ImportPlan::ImportPlan(const Statement& statement, std::vector<movements::Catego
         planned.chosen = planned.status == RowStatus::New;
 }
 
-void ImportPlan::plan(PlannedRow& planned, const std::vector<CategoryRule>& rules) {
+void ImportPlan::plan(PlannedRow& planned, const RuleMatcher& rules) {
     const StatementRow& row = planned.row;
     planned.date = row.booking;
     planned.amount = row.amount;
     planned.note = movementNote(row.description);
     planned.cheque = rowCheque(row);
-    const auto ruled = ruleCategory(rules, row.description, row.amount);
+    const auto ruled = rules.categoryOf(row.description, row.amount);
     // A rule naming a category the table no longer holds gives no direction and no offset.
     const bool known = ruled && categoryNamed(*ruled);
     setCategoryOf(planned, known ? *ruled : defaultCategory(row.amount, !planned.cheque.empty()));
@@ -196,9 +197,10 @@ void ImportPlan::chooseDuplicates() {
 
 void ImportPlan::applyRule(const CategoryRule& rule) {
     if (!categoryNamed(rule.category)) return;
+    const RuleMatcher matcher({rule});
     for (PlannedRow& planned : rows_)
         if (planned.status != RowStatus::Discarded &&
-            rule.applies(planned.row.description, planned.amount))
+            matcher.categoryOf(planned.row.description, planned.amount))
             setCategoryOf(planned, rule.category);
 }
 

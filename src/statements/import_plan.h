@@ -86,7 +86,7 @@ class ImportPlan {
     std::size_t unreadCount() const;
 
   private:
-    void plan(PlannedRow& planned, const std::vector<CategoryRule>& rules);
+    void plan(PlannedRow& planned, const RuleMatcher& rules);
     void setCategoryOf(PlannedRow& planned, const std::string& category);
     void markDuplicates(AccountMovements accountMovements, const ImportMemory& memory);
     std::string defaultCategory(Amount amount, bool cheque) const;
