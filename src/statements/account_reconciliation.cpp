@@ -80,7 +80,7 @@ std::optional<Reconciliation> reconcileAccount(const support::WorkArea& area,
         // A row of an import a crash left pending matches by the memory only when its movement
         // reached the table.
         reconciliation.emplace(statement, booksFor(area, basePath, statement),
-                               settledMemory(settings, area));
+                               settledMemory(settings, area, basePath, statement));
     });
     return reconciliation;
 }

@@ -65,10 +65,6 @@ std::string referenceOnlyKey(const StatementRow& row) {
     return hexOf(hashOf("R;" + row.reference));
 }
 
-std::string movementText(Date date, Amount amount) {
-    return date.toStorage() + ";" + amount.toPlainText();
-}
-
 }  // namespace
 
 std::string stableHash(std::string_view text) {
@@ -173,6 +169,25 @@ std::optional<std::pair<Date, Amount>> ImportMemory::movementOf(const std::strin
     return found == keys_.end() ? std::nullopt : found->second;
 }
 
+void ImportMemory::know(const Remembered& row) {
+    std::optional<std::pair<Date, Amount>> movement;
+    if (!row.date.isEmpty()) movement = std::pair(row.date, row.amount);
+    keys_.emplace(row.key, movement);
+}
+
+void ImportMemory::countImported(Date date, Amount amount) {
+    ++movements_[{date, amount}];
+}
+
+std::vector<ImportMemory::Remembered> ImportMemory::rows() const {
+    std::vector<Remembered> rows;
+    rows.reserve(keys_.size());
+    for (const auto& [key, movement] : keys_)
+        rows.push_back(movement ? Remembered{key, movement->first, movement->second}
+                                : Remembered{key, {}, {}});
+    return rows;
+}
+
 void ImportMemory::remember(const std::string& key, Date date, Amount amount) {
     if (!keys_.emplace(key, std::pair(date, amount)).second) return;
     ++movements_[{date, amount}];
@@ -182,7 +197,7 @@ void ImportMemory::remember(const std::string& key, Date date, Amount amount) {
 std::vector<std::pair<Date, Amount>> ImportMemory::rememberedMovements() const {
     std::vector<std::pair<Date, Amount>> movements;
     movements.reserve(added_.size());
-    for (const Added& added : added_)
+    for (const Remembered& added : added_)
         movements.emplace_back(added.date, added.amount);
     return movements;
 }
@@ -203,30 +218,6 @@ void ImportMemory::settledInto(support::IniDocument& settings) const {
     std::unordered_set<std::string> removed(forgotten_.begin(), forgotten_.end());
     removed.insert(kPendingKey);
     settings.removeKeys(kImportSection, removed);
-}
-
-void ImportMemory::addPendingTo(support::IniDocument& settings, std::uint32_t before) const {
-    settledInto(settings);
-    std::vector<std::pair<std::string, std::string>> entries;
-    entries.reserve(added_.size() + 1);
-    for (const Added& added : added_)
-        entries.emplace_back(added.key, movementText(added.date, added.amount));
-    char mark[64];
-    std::snprintf(mark, sizeof mark, kMarkFormat, static_cast<unsigned long>(added_.size()),
-                  static_cast<unsigned long>(before));
-    entries.emplace_back(kPendingKey, mark);
-    settings.addNew(kImportSection, entries);
-}
-
-void ImportMemory::withdrawFrom(support::IniDocument& settings) const {
-    std::unordered_set<std::string> removed{kPendingKey};
-    for (const Added& added : added_)
-        removed.insert(support::upperAscii(added.key));
-    settings.removeKeys(kImportSection, removed);
-}
-
-void confirmImport(support::IniDocument& settings) {
-    settings.removeKeys(kImportSection, {kPendingKey});
 }
 
 }  // namespace zup::statements

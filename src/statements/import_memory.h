@@ -14,20 +14,28 @@
 
 namespace zup::statements {
 
-// The rows imported into an account before, kept in section "Importazioni" of its settings file:
-// one line per row, the key it is remembered by (a hash, so that descriptions of any length and
-// characters fit a line) and the date and amount of the movement written for it. The date and
-// amount tell the imported movements from those typed by hand.
+// The rows imported into an account before, each known by a key (a hash, so that descriptions
+// of any length and characters fit a line) with the date and amount of the movement written for
+// it. The date and amount tell the imported movements from those typed by hand. The account's
+// import journal keeps them (see import_journal.h); earlier versions kept them in section
+// "Importazioni" of the settings file, which is read until an import moves them to the journal.
 //
-// The rows of an import are remembered before its movements are committed to the table, under a
-// mark ("IN_CORSO": how many rows, and how many live movements of their days and amounts the
-// table held before them) taken off once they are: a crash in between leaves the mark, and the
-// table then says whether those movements are in it (the rows stay remembered) or not (they are
-// forgotten), so that re-importing the file neither writes them twice nor offers them as
-// probable duplicates of themselves. The movements are counted by what they are, not by where:
-// a pack that renumbers the records cannot mislead it.
+// Those earlier versions remembered the rows of an import before its movements were committed,
+// under a mark ("IN_CORSO": how many rows, and how many live movements of their days and amounts
+// the table held before them) taken off once they were: a crash in between left the mark, and
+// the table then says whether those movements are in it (the rows stay remembered) or not (they
+// are forgotten). The movements are counted by what they are, not by where: a pack that
+// renumbers the records cannot mislead it.
 class ImportMemory {
   public:
+    // A row remembered: an empty date when its line could not be read.
+    struct Remembered {
+        std::string key;
+        Date date;
+        Amount amount;
+    };
+
+    // The rows kept in the settings file by earlier versions.
     static ImportMemory from(const support::IniDocument& settings);
 
     bool contains(const std::string& key) const { return keys_.contains(key); }
@@ -37,8 +45,18 @@ class ImportMemory {
     // is not remembered or its line cannot be read.
     std::optional<std::pair<Date, Amount>> movementOf(const std::string& key) const;
 
+    // A row an earlier import wrote (its movement counted apart, see countImported).
+    void know(const Remembered& row);
+    // One movement of that day and amount came from an import.
+    void countImported(Date date, Amount amount);
+    // Every row known, in no order.
+    std::vector<Remembered> rows() const;
+    bool holdsRows() const { return !keys_.empty(); }
+
     void remember(const std::string& key, Date date, Amount amount);
-    // The days and amounts of the rows remembered since it was read, in that order.
+    // The rows remembered since it was read, in that order.
+    const std::vector<Remembered>& remembered() const { return added_; }
+    // The days and amounts of those rows, in that order.
     std::vector<std::pair<Date, Amount>> rememberedMovements() const;
 
     // The movements of an import whose commit may not have happened, in the order written.
@@ -53,39 +71,24 @@ class ImportMemory {
     // Settles the pending rows: kept when their movements are in the table, else forgotten.
     void settle(bool written);
 
-    // Puts the memory in the settings: the rows forgotten and the mark out, the rows remembered
-    // since it was read in, marked pending over the `before` live movements of their days and
-    // amounts the table holds.
-    void addPendingTo(support::IniDocument& settings, std::uint32_t before) const;
     // Puts a settled memory in the settings: the rows forgotten and the mark out.
     void settledInto(support::IniDocument& settings) const;
-    // Takes the rows remembered since it was read out again: their movements were not written.
-    void withdrawFrom(support::IniDocument& settings) const;
 
   private:
     void readMark(const std::string& mark,
                   const std::vector<std::pair<std::string, std::pair<Date, Amount>>>& order);
 
-    struct Added {
-        std::string key;
-        Date date;
-        Amount amount;
-    };
-
     std::unordered_map<std::string, std::optional<std::pair<Date, Amount>>> keys_;
     std::map<std::pair<Date, Amount>, int> movements_;
-    std::vector<Added> added_;
+    std::vector<Remembered> added_;
     std::optional<Pending> pending_;
     std::vector<std::string> pendingKeys_, forgotten_;
 };
 
-// Takes the mark of pending rows off: the movements of the import are in the table.
-void confirmImport(support::IniDocument& settings);
-
 inline constexpr const char* kImportSection = "Importazioni";
 // The key of that section that keeps the currency of the statements imported: not a row.
 inline constexpr const char* kCurrencyKey = "Valuta";
-// The key of that section that marks the rows of an import whose commit may not have happened.
+// The key of that section that marked the rows of an import whose commit may not have happened.
 inline constexpr const char* kPendingKey = "IN_CORSO";
 
 // How a booked row of a statement is known in the import memory.

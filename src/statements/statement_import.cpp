@@ -1,14 +1,12 @@
 #include "statements/statement_import.h"
 
 #include <cerrno>
-#include <fstream>
-#include <iterator>
-#include <set>
 #include <unordered_set>
 
 #include "accounts/base_path.h"
 #include "movements/categories.h"
 #include "movements/movement_entry.h"
+#include "statements/import_journal.h"
 #include "statements/settings_document.h"
 #include "statements/statement_checks.h"
 #include "support/message_service.h"
@@ -58,57 +56,6 @@ bool driveFit(const std::string& basePath, std::size_t records) {
            !support::ISFULL(drive, kFreeMargin + kRecordBytes * records);
 }
 
-// The live movements of the table with one of those days and amounts.
-std::uint32_t liveMatching(const support::WorkArea& area,
-                           const std::vector<std::pair<Date, Amount>>& movements) {
-    const std::set<std::pair<Date, Amount>> wanted(movements.begin(), movements.end());
-    std::unordered_set<std::int64_t> amounts;
-    for (const auto& [date, amount] : wanted)
-        amounts.insert(amount.cents());
-    const int dateField = area.fieldIndex("DATA");
-    const int amountField = area.fieldIndex("IMPORTO");
-    std::uint32_t count = 0;
-    for (std::uint32_t recno = 1; !wanted.empty() && recno <= area.lastRec(); ++recno) {
-        const support::RecordView record = area.recordAt(recno);
-        if (record.deleted()) continue;
-        const Amount amount = record.amount(amountField);
-        if (amounts.contains(amount.cents()) && wanted.contains({record.date(dateField), amount}))
-            ++count;
-    }
-    return count;
-}
-
-// A mark of an earlier version: the records after those the table had, in the order written.
-bool writtenAfterRecords(const support::WorkArea& area, const ImportMemory::Pending& pending) {
-    const std::uint32_t count = static_cast<std::uint32_t>(pending.movements.size());
-    if (area.lastRec() < pending.before + count) return false;
-    const int dateField = area.fieldIndex("DATA");
-    const int amountField = area.fieldIndex("IMPORTO");
-    for (std::uint32_t i = 0; i < count; ++i) {
-        const support::RecordView record = area.recordAt(pending.before + 1 + i);
-        const auto& [date, amount] = pending.movements[i];
-        if (record.date(dateField) != date || record.amount(amountField) != amount) return false;
-    }
-    return true;
-}
-
-// Whether the movements of an import left pending are in the table. The commit writes all of
-// them or none: a single one more than before says it happened, also when the user has since
-// deleted some of them.
-bool pendingWritten(const support::WorkArea& area, const ImportMemory::Pending& pending) {
-    if (pending.byRecords) return writtenAfterRecords(area, pending);
-    return liveMatching(area, pending.movements) > pending.before;
-}
-
-// Settles in `settings` the rows of an import a crash left pending; false when there are none.
-bool settlePending(const support::WorkArea& area, support::IniDocument& settings) {
-    ImportMemory memory = ImportMemory::from(settings);
-    if (!memory.pending()) return false;
-    memory.settle(pendingWritten(area, *memory.pending()));
-    memory.settledInto(settings);
-    return true;
-}
-
 // Why the settings file could not be written, in the user's words.
 std::string writeFailure(int error) {
     switch (error) {
@@ -128,12 +75,19 @@ std::string writeFailure(int error) {
     }
 }
 
-// Writes the settings once the movements are committed. When it cannot, they are in the table
-// all the same and the settings file still holds their rows under the pending mark, which the
-// next open or import settles: the user is told that, and not that the import failed.
-bool keepWrittenRows(const std::string& basePath, const support::IniDocument& settings) {
-    const std::string file = accounts::settingsFile(basePath);
-    const int error = support::writeIniFile(file, settings);
+// Closes the import's block in the journal once the movements are committed, then writes the
+// settings (the currency, the columns, the rows moved from an earlier version) when they
+// changed. When either cannot be written, the movements are in the table all the same and the
+// user is told that, not that the import failed: a block left pending is settled by the next
+// open or import, and rows still in the settings file are moved again by the next import.
+bool keepWrittenRows(const std::string& basePath, const support::IniDocument& settings,
+                     bool settingsChanged) {
+    std::string file = importJournalFile(basePath);
+    int error = closeJournalBlock(file);
+    if (error == 0 && settingsChanged) {
+        file = accounts::settingsFile(basePath);
+        error = support::writeIniFile(file, settings);
+    }
     if (error == 0) return true;
     support::POPMSG(
         "I movimenti sono stati scritti nel conto, ma la memoria delle importazioni "
@@ -143,6 +97,19 @@ bool keepWrittenRows(const std::string& basePath, const support::IniDocument& se
             "saranno riconosciute come già importate.",
         support::MessageKind::Info);
     return false;
+}
+
+// Under the table's lock: the import a crash left pending settled, and the rows the settings
+// file of an earlier version holds moved to the journal. False, after the user has been told,
+// when the journal could not be written.
+bool settleUnderLock(const support::WorkArea& area, const std::string& basePath,
+                     support::IniDocument& settings) {
+    if (const int error = settleJournal(area, basePath); error != 0) {
+        const std::string file = importJournalFile(basePath);
+        support::DEFERROR(support::osError(error, file, "write", support::kGenWrite).info());
+        return false;
+    }
+    return moveRowsToJournal(area, basePath, settings);
 }
 
 // Appends the chosen rows, the orders held. False when the user stopped or a write failed: what
@@ -179,12 +146,6 @@ bool commitAppended(support::WorkArea& area) {
 }
 
 }  // namespace
-
-ImportMemory settledMemory(const support::IniDocument& settings, const support::WorkArea& area) {
-    ImportMemory memory = ImportMemory::from(settings);
-    if (memory.pending()) memory.settle(pendingWritten(area, *memory.pending()));
-    return memory;
-}
 
 std::vector<ColumnMapping> accountMappings(const std::string& basePath) {
     return mappingsFrom(settingsDocument(basePath));
@@ -248,63 +209,41 @@ std::optional<ImportPlan> planImport(support::WorkArea& area, const std::string&
         return std::nullopt;
     }
     ImportPlan plan(statement, std::move(categories.rows), rulesFrom(settings),
-                    settledMemory(settings, area), accountMovements(area, statement, progress));
+                    settledMemory(settings, area, basePath, statement),
+                    accountMovements(area, statement, progress));
     if (const auto other = otherAccountText(statement, accountIban(basePath)))
         plan.warnOtherAccount(*other);
     return plan;
-}
-
-void settleInterruptedImport(const support::WorkArea& area, const std::string& basePath) {
-    const std::string file = accounts::settingsFile(basePath);
-    std::ifstream in(file, std::ios::binary);
-    const std::string bytes{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-    // Most opens find no mark: only then is the file taken apart.
-    if (bytes.find(kPendingKey) == std::string::npos) return;
-    support::IniDocument settings = support::IniDocument::parse(bytes);
-    // When it cannot be written the mark stays, and it still names the movements by what they
-    // are: the pack that follows cannot mislead the next open or import.
-    if (settlePending(area, settings)) support::writeIniFile(file, settings);
 }
 
 ImportOutcome importChosenRows(support::WorkArea& area, const std::string& basePath,
                                const ImportPlan& plan, ImportProgress* progress,
                                const ColumnMapping* mapping) {
     const std::size_t count = plan.chosenCount();
-    if (count == 0) {
-        // Nothing to write, but a crash may have left a mark, and the columns were right for
-        // every row the account already had.
-        const bool done = support::guarded([&] {
-            support::IniDocument settings = settingsDocument(basePath);
-            const bool settled = settlePending(area, settings);
-            if (mapping) keepMapping(settings, *mapping);
-            if (settled || mapping) writeSettings(basePath, settings);
-        });
-        return done ? ImportOutcome::Written : ImportOutcome::Failed;
-    }
-    if (!driveFit(basePath, count)) return ImportOutcome::Failed;
+    if (count != 0 && !driveFit(basePath, count)) return ImportOutcome::Failed;
     support::IniDocument settings = settingsDocument(basePath);
-    if (progress) progress->stage(kWritingMessage, count);
+    const std::string before = settings.serialize();
+    const std::string journal = importJournalFile(basePath);
+    if (progress && count != 0) progress->stage(kWritingMessage, count);
     support::DBLOCK(area, false);
-    bool remembered = false, written = false;
+    bool settled = false, remembered = false, written = false;
+    off_t start = 0;
     try {
-        ImportMemory memory = settledMemory(settings, area);
+        settled = settleUnderLock(area, basePath, settings);
+        ImportMemory memory;
         for (const PlannedRow& planned : plan.rows())
             if (planned.chosen) memory.remember(planned.key, planned.date, planned.amount);
         // Counted before they are appended: after a crash, one more in the table says that the
         // commit happened, however the records have been numbered since.
-        const std::uint32_t before = liveMatching(area, memory.rememberedMovements());
-        if (appendChosen(area, plan, progress)) {
-            memory.addPendingTo(settings, before);
-            writeSettings(basePath, settings);
-            remembered = true;
-            written = commitAppended(area);
-            if (written) {
-                confirmImport(settings);
-                keepImportedCurrency(settings, plan.currency());
-                if (mapping) keepMapping(settings, *mapping);
-            } else {
-                memory.withdrawFrom(settings);
-            }
+        const std::uint32_t live = liveMatching(area, memory.rememberedMovements());
+        if (settled && count != 0 && appendChosen(area, plan, progress)) {
+            const int error = beginJournalBlock(journal, memory.remembered(), live, start);
+            if (error != 0)
+                support::DEFERROR(
+                    support::osError(error, journal, "write", support::kGenWrite).info());
+            remembered = error == 0;
+            written = remembered && commitAppended(area);
+            if (!remembered) support::underErrorRule([&] { area.dropAppended(); });
         }
     } catch (const support::AbortSignal&) {
         support::underErrorRule([&] { area.dropAppended(); });
@@ -312,13 +251,24 @@ ImportOutcome importChosenRows(support::WorkArea& area, const std::string& baseP
         throw;
     }
     area.unlock();
+    if (!settled) return ImportOutcome::Failed;
+    if (count == 0) {
+        // Nothing to write, but the columns were right for every row the account already had.
+        if (mapping) keepMapping(settings, *mapping);
+        const bool kept = settings.serialize() == before ||
+                          support::guarded([&] { writeSettings(basePath, settings); });
+        return kept ? ImportOutcome::Written : ImportOutcome::Failed;
+    }
     if (!remembered) return ImportOutcome::Failed;
     if (!written) {
-        writeSettings(basePath, settings);
+        cutJournal(journal, start);
         return ImportOutcome::Failed;
     }
-    return keepWrittenRows(basePath, settings) ? ImportOutcome::Written
-                                               : ImportOutcome::WrittenNotRemembered;
+    keepImportedCurrency(settings, plan.currency());
+    if (mapping) keepMapping(settings, *mapping);
+    return keepWrittenRows(basePath, settings, settings.serialize() != before)
+               ? ImportOutcome::Written
+               : ImportOutcome::WrittenNotRemembered;
 }
 
 bool writeImport(support::WorkArea& area, const std::string& basePath, const ImportPlan& plan,

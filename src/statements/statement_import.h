@@ -7,6 +7,7 @@
 #include "statements/import_memory.h"
 #include "statements/import_plan.h"
 #include "statements/import_progress.h"
+#include "statements/import_settling.h"
 #include "statements/statement_row.h"
 #include "support/storage/work_area.h"
 
@@ -32,30 +33,22 @@ enum class ImportOutcome {
 // Writes the chosen rows as movements, all under one lock and one commit, and remembers them in
 // the account's import memory: before the commit, marked pending, and confirmed after it, so
 // that a crash in between never brings them back as new rows or as probable duplicates of
-// themselves. The account keeps the statement's currency then, and `mapping` (the columns the
-// user set for a file no bank layout fits; kept too when no row is chosen), so that a mapping
-// proves itself on an import before it reads the next files. Failed, after the user has been
-// told, when the drive checks or the write failed: no movement was then counted in the table,
-// and the rows are not remembered nor the mapping kept. With `progress`, tells it how many rows
-// have been written; when the user stops it before the commit, nothing is written and it is
-// Failed too. When the settings file cannot be written after the commit, the user is told that
-// the movements are in and only the memory was not updated: the pending mark left in the file
-// is settled by the next open or import, which then knows the rows as imported.
+// themselves (see import_journal.h). The account keeps the statement's currency then, and `mapping`
+// (the columns the user set for a file no bank layout fits; kept too when no row is chosen), so
+// that a mapping proves itself on an import before it reads the next files. Failed, after the user
+// has been told, when the drive checks or the write failed: no movement was then counted in the
+// table, and the rows are not remembered nor the mapping kept. With `progress`, tells it how many
+// rows have been written; when the user stops it before the commit, nothing is written and it is
+// Failed too. When the journal or the settings file cannot be written after the commit, the
+// user is told that the movements are in and only the memory was not updated: a block left
+// pending in the journal is settled by the next open or import, which then knows the rows as
+// imported.
 ImportOutcome importChosenRows(support::WorkArea& area, const std::string& basePath,
                                const ImportPlan& plan, ImportProgress* progress = nullptr,
                                const ColumnMapping* mapping = nullptr);
 // The same: true when the movements are in the table.
 bool writeImport(support::WorkArea& area, const std::string& basePath, const ImportPlan& plan,
                  ImportProgress* progress = nullptr, const ColumnMapping* mapping = nullptr);
-
-// Settles in the settings file the rows of an import a crash left pending, in the account just
-// opened exclusively in `area`, before anything (a pack) changes its table. Quick when there is
-// no mark; when the file cannot be read or written it is left for the next open or import.
-void settleInterruptedImport(const support::WorkArea& area, const std::string& basePath);
-
-// The account's import memory in `settings`, the rows of an import left pending by a crash kept
-// when their movements reached the table open in `area` and forgotten when they did not.
-ImportMemory settledMemory(const support::IniDocument& settings, const support::WorkArea& area);
 
 // The column mappings the account keeps for statements no bank layout fits. Throws
 // support::AbortSignal, after the user has been told, when its settings file cannot be read.

@@ -2,12 +2,16 @@
 
 #include <gtest/gtest.h>
 
+#include <fstream>
+#include <iterator>
+
 #include "accounts/account_settings.h"
 #include "accounts/base_path.h"
 #include "movements/account_fixture.h"
 #include "movements/movement_entry.h"
 #include "movements/movement_form.h"
 #include "statements/account_reconciliation.h"
+#include "statements/import_journal.h"
 #include "statements/statement_file.h"
 #include "statements/statement_import.h"
 #include "support/ini_file.h"
@@ -164,30 +168,38 @@ TEST_F(ReconciledAccount, AnImportedStatementAgreesWithTheBooks) {
     EXPECT_FALSE(reconciliation->agrees());
 }
 
-// An import the process died in leaves its rows remembered under a mark: they match their
-// movements by the memory only when the table has them, else as movements typed by hand.
+// An import the process died in leaves its rows in a pending block of the journal: they match
+// their movements by the memory only when the table has them, else as movements typed by hand.
 TEST_F(ReconciledAccount, RowsOfAnImportLeftPendingMatchByMemoryOnlyWhenWritten) {
     const Statement statement =
         readStatementFile(std::string(ZUP_STATEMENT_FIXTURES) + "/intesa.csv");
     auto plan = planImport(account(), base_, statement);
     ASSERT_TRUE(plan);
     ASSERT_TRUE(writeImport(account(), base_, *plan));
-    const std::string file = accounts::settingsFile(base_);
+    const std::string file = importJournalFile(base_);
+    std::string closed;
+    {
+        std::ifstream in(file, std::ios::binary);
+        closed.assign(std::istreambuf_iterator<char>(in), {});
+    }
+    ASSERT_TRUE(closed.starts_with("IMPORTAZIONE;RIGHE=5;PRESENTI=0\n") &&
+                closed.ends_with("FATTO\n"))
+        << closed;
     const struct {
-        const char* mark;  // records before the import; rows remembered
+        const char* before;  // the live movements of their days and amounts before the import
         bool byMemory;
-    } cases[] = {{"0;5", true}, {"5;5", false}};
+    } cases[] = {{"0", true}, {"5", false}};
     for (const auto& c : cases) {
-        auto settings = support::readIniFile(file);
-        ASSERT_TRUE(settings);
-        settings->set(kImportSection, "IN_CORSO", c.mark);
-        ASSERT_EQ(support::writeIniFile(file, *settings), 0);
+        std::string pending = closed.substr(0, closed.size() - 6);
+        pending.replace(0, pending.find('\n'),
+                        std::string("IMPORTAZIONE;RIGHE=5;PRESENTI=") + c.before);
+        std::ofstream(file, std::ios::binary | std::ios::trunc) << pending;
         const auto reconciliation = reconcileAccount(account(), base_, statement);
-        ASSERT_TRUE(reconciliation) << c.mark;
-        EXPECT_EQ(reconciliation->matched().size(), 5u) << c.mark;
+        ASSERT_TRUE(reconciliation) << c.before;
+        EXPECT_EQ(reconciliation->matched().size(), 5u) << c.before;
         for (const MatchedRow& m : reconciliation->matched())
             EXPECT_EQ(m.basis == MatchBasis::Imported, c.byMemory)
-                << c.mark << ": " << m.row.description;
+                << c.before << ": " << m.row.description;
     }
 }
 

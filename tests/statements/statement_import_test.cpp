@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 #include <sys/resource.h>
+#include <unistd.h>
 
 #include <csignal>
 #include <fstream>
@@ -12,6 +13,7 @@
 #include "accounts/account_values.h"
 #include "accounts/base_path.h"
 #include "movements/account_fixture.h"
+#include "statements/import_journal.h"
 #include "statements/rule_editing.h"
 #include "statements/settings_document.h"
 #include "statements/statement_file.h"
@@ -79,8 +81,13 @@ TEST_F(StatementImport, WritesTheNewRowsOnceAndRemembersThem) {
                   "07/01/2026 -50.00 07/01/2026 Altre uscite [] PRELIEVO BANCOMAT"}));
     const auto settings = support::readIniFile(accounts::settingsFile(base_));
     EXPECT_EQ(settings->get("Vars", "CFG_0001"), varsBefore);
-    // The five rows and the currency of the statement.
-    EXPECT_EQ(settings->entries(kImportSection).size(), 6u);
+    // The currency of the statement in the settings, the five rows in the journal, closed.
+    EXPECT_EQ(settings->entries(kImportSection).size(), 1u);
+    ImportMemory journal;
+    std::optional<PendingBlock> pending;
+    ASSERT_TRUE(readJournal(importJournalFile(base_), nullptr, journal, pending));
+    EXPECT_EQ(journal.rows().size(), 5u);
+    EXPECT_FALSE(pending);
 
     // The same file again: nothing new, nothing taken for a movement typed by hand.
     auto again = planImport(account(), base_, statement);
@@ -129,6 +136,7 @@ TEST_F(StatementImport, AKillAtAnyWriteOfAnImportNeitherLosesNorDoublesARow) {
     account().unlock();
     support::CLOSEALL();
     const std::string settingsFile = accounts::settingsFile(base_);
+    const std::string journalFile = importJournalFile(base_);
     const std::string table = bytesOf(base_ + ".DBF"), settings = bytesOf(settingsFile);
     using storage_testing::PowerLoss;
     const struct {
@@ -148,6 +156,7 @@ TEST_F(StatementImport, AKillAtAnyWriteOfAnImportNeitherLosesNorDoublesARow) {
         for (long killAt = 1;; ++killAt) {
             storage_testing::writeBytes(base_ + ".DBF", table);
             storage_testing::writeBytes(settingsFile, settings);
+            ::unlink(journalFile.c_str());
             storage_testing::Child child([&] {
                 storage_testing::FaultyFileLayer layer(killAt, storage_testing::killNow, c.loss);
                 support::WorkArea* area = accounts::openAccountTable(base_);
@@ -157,7 +166,7 @@ TEST_F(StatementImport, AKillAtAnyWriteOfAnImportNeitherLosesNorDoublesARow) {
             const int status = child.wait();
             const std::string when = name + ", killed at " + std::to_string(killAt);
             ASSERT_TRUE(status == 0 || status == 128 + SIGKILL) << when << ": " << status;
-            const std::string crashed = bytesOf(settingsFile);
+            const bool crashedPending = !journalSettled(journalFile);
             std::uint32_t written = 0;
             {
                 support::WorkArea& raw = support::DBOPEN(true, base_ + ".DBF", "GREZZO");
@@ -172,8 +181,7 @@ TEST_F(StatementImport, AKillAtAnyWriteOfAnImportNeitherLosesNorDoublesARow) {
             support::WorkArea* area = accounts::openAccountTable(base_);
             ASSERT_TRUE(area) << when;
             // The open settles what the crash left, before its pack.
-            EXPECT_FALSE(support::readIniFile(settingsFile)->get(kImportSection, kPendingKey))
-                << when;
+            EXPECT_TRUE(journalSettled(journalFile)) << when;
             if (c.between == Between::UserDeletesAndPacks) {
                 deleteMovement(*area, 1);
                 if (written == 5) deleteMovement(*area, area->lastRec());
@@ -189,8 +197,7 @@ TEST_F(StatementImport, AKillAtAnyWriteOfAnImportNeitherLosesNorDoublesARow) {
             support::CLOSEALL();
             if (status == 0) break;
             ++points;
-            if (written == 5 && crashed.find(kPendingKey) != std::string::npos)
-                ++committedUnconfirmed;
+            if (written == 5 && crashedPending) ++committedUnconfirmed;
         }
         EXPECT_GE(points, 3) << name;
         // Some kill came after the commit and before the memory was confirmed; with a power
@@ -201,12 +208,13 @@ TEST_F(StatementImport, AKillAtAnyWriteOfAnImportNeitherLosesNorDoublesARow) {
     }
 }
 
-// The settings file cannot be written after the commit (a disk full, as a file size limit
-// makes it here): the movements are in the table and the user is told so, not that the import
-// failed; the next import knows the rows as imported and takes the pending mark off.
+// The journal cannot be written after the commit (a disk full, as a file size limit makes it
+// here): the movements are in the table and the user is told so, not that the import failed;
+// the next import knows the rows as imported and closes the pending block.
 TEST_F(StatementImport, AMemoryNotWrittenAfterTheCommitIsToldApartAndSettledByTheNextImport) {
     const Statement statement = readStatementFile(fixture("intesa.csv"));
     const std::string settingsFile = accounts::settingsFile(base_);
+    const std::string journalFile = importJournalFile(base_);
     support::CLOSEALL();
     const std::string table = bytesOf(base_ + ".DBF"), settings = bytesOf(settingsFile);
     // The account as it was, opened and the import planned under `layer`.
@@ -214,6 +222,7 @@ TEST_F(StatementImport, AMemoryNotWrittenAfterTheCommitIsToldApartAndSettledByTh
         support::CLOSEALL();
         storage_testing::writeBytes(base_ + ".DBF", table);
         storage_testing::writeBytes(settingsFile, settings);
+        ::unlink(journalFile.c_str());
         support::WorkArea* area = accounts::openAccountTable(base_);
         auto plan = area ? planImport(*area, base_, statement) : std::nullopt;
         return std::pair(area, std::move(plan));
@@ -254,10 +263,10 @@ TEST_F(StatementImport, AMemoryNotWrittenAfterTheCommitIsToldApartAndSettledByTh
               std::vector<std::string>{
                   "I movimenti sono stati scritti nel conto, ma la memoria delle importazioni non "
                   "è stata aggiornata in " +
-                  settingsFile +
+                  journalFile +
                   " (spazio sul disco insufficiente).\r\nImportando di nuovo lo stesso estratto "
                   "conto, le righe scritte saranno riconosciute come già importate."});
-    EXPECT_TRUE(support::readIniFile(settingsFile)->get(kImportSection, kPendingKey));
+    EXPECT_FALSE(journalSettled(journalFile));
 
     const auto again = planImport(*area, base_, statement);
     ASSERT_TRUE(again);
@@ -265,7 +274,7 @@ TEST_F(StatementImport, AMemoryNotWrittenAfterTheCommitIsToldApartAndSettledByTh
     for (const PlannedRow& row : again->rows())
         EXPECT_NE(row.status, RowStatus::ProbableDuplicate) << row.note;
     EXPECT_EQ(importChosenRows(*area, base_, *again), ImportOutcome::Written);
-    EXPECT_FALSE(support::readIniFile(settingsFile)->get(kImportSection, kPendingKey));
+    EXPECT_TRUE(journalSettled(journalFile));
     EXPECT_EQ(area->lastRec(), 5u);
 }
 
@@ -374,6 +383,8 @@ TEST_F(StatementImport, RowsRememberedByTheirReferenceAloneStayImported) {
     ASSERT_TRUE(writeImport(account(), base_, *plan));
     EXPECT_EQ(account().lastRec(), 5u);
     EXPECT_EQ(planImport(account(), base_, statement)->chosenCount(), 0u);
+    // The import moved the rows of the earlier version to the journal.
+    EXPECT_EQ(settingsDocument(base_).entries(kImportSection).size(), 1u);
 }
 
 // A statement of `currency` with one payment.
