@@ -106,6 +106,27 @@ std::vector<CellGrid> csvGrids(std::string_view bytes) {
     return {readCsv(text, csvDelimiter(text))};
 }
 
+// Text a Windows program saved as "Unicode" (UTF-16 with its byte order mark), as the UTF-8 it
+// stands for; an XML declaration of it then says UTF-8 too, or the XML parser would take the
+// text for UTF-16 again.
+std::string utf8Of(std::string_view utf16) {
+    std::string text = decodedText(utf16);
+    const std::string_view start = withoutLeadingBlanks(text);
+    if (!start.starts_with("<?xml")) return text;
+    const std::size_t declaration = text.size() - start.size();
+    const std::size_t end = text.find("?>", declaration);
+    const std::size_t name = text.find("encoding", declaration);
+    if (end == std::string::npos || name == std::string::npos || name > end) return text;
+    const std::size_t open = text.find_first_of("\"'", name);
+    const std::size_t close = open < end ? text.find(text[open], open + 1) : std::string::npos;
+    if (close == std::string::npos || close > end) return text;
+    return text.replace(open + 1, close - open - 1, "UTF-8");
+}
+
+bool utf16(std::string_view bytes) {
+    return bytes.starts_with("\xFF\xFE") || bytes.starts_with("\xFE\xFF");
+}
+
 }  // namespace
 
 FileFormat detectFormat(std::string_view bytes) {
@@ -131,6 +152,8 @@ UnknownLayoutError::UnknownLayoutError(CellGrid grid)
     : StatementError(kUnknownLayoutMessage), grid_(std::move(grid)) {}
 
 Statement readStatement(std::string_view bytes, const std::vector<ColumnMapping>& mappings) {
+    // UTF-8 has no bytes FF or FE: the text read again is read once.
+    if (utf16(bytes)) return readStatement(utf8Of(bytes), mappings);
     switch (detectFormat(bytes)) {
         case FileFormat::Html:
             return gridsStatement({readHtmlTables(decodedText(bytes))}, mappings);

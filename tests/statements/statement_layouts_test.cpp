@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <fstream>
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -263,17 +265,61 @@ TEST(StatementLayouts, AFileWithoutCaptionsKeepsItsFirstMovement) {
     }
 }
 
+// UTF-8 text as UTF-16 with its byte order mark, in either byte order.
+std::string utf16Of(std::string_view utf8, bool littleEndian) {
+    std::string bytes = littleEndian ? "\xFF\xFE" : "\xFE\xFF";
+    for (std::size_t at = 0; at < utf8.size();) {
+        const auto lead = static_cast<unsigned char>(utf8[at]);
+        const int length = lead < 0x80 ? 1 : lead < 0xE0 ? 2 : lead < 0xF0 ? 3 : 4;
+        char32_t c = length == 1 ? lead : lead & (0x3F >> (length - 1));
+        for (int i = 1; i < length; ++i)
+            c = c << 6 | (static_cast<unsigned char>(utf8[at + i]) & 0x3F);
+        at += static_cast<std::size_t>(length);
+        std::u16string units;
+        if (c < 0x10000)
+            units += static_cast<char16_t>(c);
+        else
+            units += {static_cast<char16_t>(0xD800 + ((c - 0x10000) >> 10)),
+                      static_cast<char16_t>(0xDC00 + ((c - 0x10000) & 0x3FF))};
+        for (const char16_t unit : units) {
+            const char low = static_cast<char>(unit & 0xFF), high = static_cast<char>(unit >> 8);
+            bytes += littleEndian ? low : high;
+            bytes += littleEndian ? high : low;
+        }
+    }
+    return bytes;
+}
+
 TEST(StatementLayouts, UnicodeTextOfASpreadsheetIsRead) {
     // "Testo Unicode": UTF-16, little-endian, with its byte order mark, tab separated.
-    const std::u16string text =
-        u"Data\tDescrizione\tImporto\r\n02/01/2026\tCaff\u00e8 \U0001F600\t-1,20\r\n";
-    std::string bytes = "\xFF\xFE";
-    for (const char16_t unit : text) {
-        bytes += static_cast<char>(unit & 0xFF);
-        bytes += static_cast<char>(unit >> 8);
-    }
+    const std::string bytes =
+        utf16Of("Data\tDescrizione\tImporto\r\n02/01/2026\tCaff\u00e8 \U0001F600\t-1,20\r\n", true);
     expectRows(readStatement(bytes),
                {{kBooked, day(2026, 1, 2), {}, -120, "Caff\u00e8 \U0001F600"}});
+}
+
+// XML statements saved as UTF-16 by the bank's or the user's program read as their UTF-8 selves,
+// whatever their declaration says.
+TEST(StatementLayouts, XmlStatementsInUtf16AreRead) {
+    for (const char* name : {"camt053.xml", "estratto2.ofx"}) {
+        std::ifstream in(fixture(name), std::ios::binary);
+        std::string utf8{std::istreambuf_iterator<char>(in), {}};
+        const Statement expected = readStatement(utf8);
+        ASSERT_FALSE(expected.rows.empty()) << name;
+        const auto declared = utf8.find("encoding=\"UTF-8\"");
+        ASSERT_NE(declared, std::string::npos) << name;
+        utf8.replace(declared, 16, "encoding='UTF-16'");
+        for (const bool littleEndian : {true, false}) {
+            const Statement read = readStatement(utf16Of(utf8, littleEndian));
+            EXPECT_EQ(read.layout, expected.layout) << name;
+            ASSERT_EQ(read.rows.size(), expected.rows.size()) << name;
+            for (std::size_t i = 0; i < read.rows.size(); ++i) {
+                EXPECT_EQ(read.rows[i].amount, expected.rows[i].amount) << name;
+                EXPECT_EQ(read.rows[i].description, expected.rows[i].description) << name;
+                EXPECT_EQ(read.rows[i].booking, expected.rows[i].booking) << name;
+            }
+        }
+    }
 }
 
 TEST(StatementLayouts, StatusAndFeeColumnsOfAMapping) {
