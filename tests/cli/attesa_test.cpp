@@ -1,4 +1,5 @@
 #include <gtest/gtest.h>
+#include <fcntl.h>
 #include <poll.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -36,8 +37,11 @@ std::string bytesOf(const fs::path& file) {
 class ExclusiveHolder {
   public:
     explicit ExclusiveHolder(const fs::path& table) {
+        // Close-on-exec: a zup-cli started later must not keep the release pipe open, or the
+        // holder would wait for it while it waits for the holder.
         int ready[2], release[2];
-        if (::pipe(ready) != 0 || ::pipe(release) != 0) ADD_FAILURE() << "pipe";
+        if (::pipe2(ready, O_CLOEXEC) != 0 || ::pipe2(release, O_CLOEXEC) != 0)
+            ADD_FAILURE() << "pipe";
         pid_ = ::fork();
         if (pid_ == 0) {
             ::close(ready[0]);
@@ -76,7 +80,7 @@ class CliRun {
   public:
     CliRun(const fs::path& folder, std::vector<std::string> arguments) {
         int out[2];
-        if (::pipe(out) != 0) ADD_FAILURE() << "pipe";
+        if (::pipe2(out, O_CLOEXEC) != 0) ADD_FAILURE() << "pipe";
         pid_ = ::fork();
         if (pid_ == 0) {
             ::dup2(out[1], 1);
