@@ -148,10 +148,16 @@ void FormDialog::fitResultText() {
     for (QWidget* child : findChildren<QWidget*>(Qt::FindDirectChildrenOnly))
         if (child->geometry().top() > textPlaced_.bottom())
             belowText_.emplace_back(child, child->pos());
+    // The controls keep their places: the window is never narrower than they reach, however
+    // small the screen; the text scrolls instead.
+    int reach = 0;
+    for (QWidget* child : findChildren<QWidget*>(Qt::FindDirectChildrenOnly))
+        if (child != text) reach = std::max(reach, child->geometry().right() + 1);
+    const QSize controls(std::min(fitted.width(), reach + textPlaced_.left()), 0);
     // Smaller, the text keeps half its room and the controls theirs.
-    setMinimumSize((fitted - text->size() / 2).boundedTo(room));
+    setMinimumSize((fitted - text->size() / 2).boundedTo(room).expandedTo(controls));
     setMaximumSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX);
-    resize(wanted.boundedTo(room));
+    resize(wanted.boundedTo(room).expandedTo(controls));
 }
 
 void FormDialog::resizeEvent(QResizeEvent* event) {

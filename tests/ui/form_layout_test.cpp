@@ -6,6 +6,7 @@
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QStyle>
@@ -121,10 +122,15 @@ TEST_P(FormLayout, CaptionsAndTitleShowWhole) {
     // The caption, the window's icon and its close box side by side.
     EXPECT_GE(dialog->width(), title.horizontalAdvance(caption) + 2 * title.height()) << name;
     const Qt::WindowFlags flags = dialog->windowFlags();
-    // Only the decorations asked for: the title and the close box.
+    // Only the decorations asked for: the title and the close box, and the maximise box of a
+    // form that shows a result text, which grows with the window.
     EXPECT_TRUE(flags & Qt::CustomizeWindowHint) << name;
     EXPECT_TRUE(flags & Qt::WindowCloseButtonHint) << name;
-    EXPECT_FALSE(flags & (Qt::WindowMinimizeButtonHint | Qt::WindowMaximizeButtonHint)) << name;
+    EXPECT_FALSE(flags & Qt::WindowMinimizeButtonHint) << name;
+    bool showsResult = false;
+    for (QObject* child : dialog->children())
+        showsResult = showsResult || qobject_cast<QPlainTextEdit*>(child);
+    EXPECT_EQ(bool(flags & Qt::WindowMaximizeButtonHint), showsResult) << name;
 
     // Every child that shows a caption: numbered and unnumbered alike.
     for (QWidget* widget : dialog->findChildren<QWidget*>()) {
