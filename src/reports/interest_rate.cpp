@@ -8,6 +8,9 @@ namespace zup::reports {
 std::optional<InterestRate> InterestRate::fromText(std::string_view text) {
     // Read as every amount field reads a figure: "3,5" and "3.5" are the same rate.
     static const support::Picture kRate = support::Picture::parse("@E 999.9999");
+    // A blank field is no rate; marks without a digit are no figure.
+    if (!support::trimmed(text).empty() && text.find_first_of("0123456789") == text.npos)
+        return std::nullopt;
     std::int64_t units = 0;
     if (!support::parsePictureNumber(text, kRate, units) || units < 0 || units > kHighest)
         return std::nullopt;

@@ -1,5 +1,5 @@
-#include <gtest/gtest.h>
 #include <fcntl.h>
+#include <gtest/gtest.h>
 #include <poll.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -191,7 +191,7 @@ TEST_F(CliWait, WaitThatEndsLetsTheCommandFinish) {
     const int status = run.finish();
     EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status << run.text();
     EXPECT_EQ(run.text().rfind(kWaitText), 0u) << run.text();
-    EXPECT_NE(run.text().find("10,00"), std::string::npos) << run.text();
+    EXPECT_NE(run.text().find("01/02/2026\t-10.00"), std::string::npos) << run.text();
 }
 
 }  // namespace

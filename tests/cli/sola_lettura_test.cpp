@@ -106,8 +106,8 @@ TEST_F(CliReadOnly, ReadingCommandsWorkAndSaySoOnce) {
         "movimento '" + table + "' --data 01/02/2026 --importo 10,00 --causale 'Altre uscite'",
         &status);
     EXPECT_EQ(status, 1) << added;
-    EXPECT_NE(added.find("Impossibile accedere al file " + table + "."), std::string::npos)
-        << added;
+    // The drive checks that come before any write say it first.
+    EXPECT_NE(added.find("Disco protetto da scrittura."), std::string::npos) << added;
     EXPECT_EQ(bytesOf(table), before);
     EXPECT_FALSE(fs::exists(conti / "CASA.NTX"));
 }

@@ -64,7 +64,7 @@ TEST_F(InterestForm, OpensOnTheYearToTodayAndComputesAgainOnRequest) {
     EXPECT_NE(second.find("\r\nInteressi debitori: 7,67\r\n"), std::string::npos) << second;
     EXPECT_EQ(refused, second);
     ASSERT_EQ(port.messages().size(), 1u);
-    EXPECT_TRUE(port.messages()[0].starts_with("Tasso non valido: abc.;")) << port.messages()[0];
+    EXPECT_TRUE(port.messages()[0].starts_with("Tasso non valido: abc.\r\n")) << port.messages()[0];
 }
 
 // A day that does not exist is refused, with the focus left on its field, for "Calcola" as for
