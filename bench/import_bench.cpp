@@ -4,6 +4,12 @@
 // same account (copied, untimed), opens it (timed: the baseline), then reads the statement,
 // plans every row against the account and writes them all under one commit (timed: the import).
 // The counter "import_to_open" is the ratio of the two; the goal is under 2.
+//
+// The import memory: a statement of three rows imported into an account whose journal
+// remembers a million rows, against the same import into one that remembers none
+// ("memory_to_none"), and the opening of that account, which every command pays, against the
+// opening of one without a journal ("open_to_none"). The rules: planning 10,000 rows under 200
+// rules that all fail, against planning them under none ("rules_to_none").
 #include <benchmark/benchmark.h>
 #include <unistd.h>
 
@@ -16,6 +22,7 @@
 #include "accounts/account_files.h"
 #include "accounts/base_path.h"
 #include "movements/category_source.h"
+#include "statements/import_journal.h"
 #include "statements/statement_file.h"
 #include "statements/statement_import.h"
 #include "support/program.h"
@@ -129,6 +136,122 @@ void BM_ImportVersusOpen(benchmark::State& state) {
     state.counters["import_to_open"] = importing / opening;
 }
 
+// A journal of `rows` rows already imported, in blocks of 10,000 as imports of a year would leave.
+void writeJournal(const std::string& base, int rows) {
+    const std::string file = statements::importJournalFile(base);
+    fs::remove(file);
+    std::ofstream out(file, std::ios::binary);
+    for (int i = 0; i < rows; ++i) {
+        if (i % 10'000 == 0) out << "IMPORTAZIONE;RIGHE=10000;PRESENTI=0\n";
+        char line[64];
+        std::snprintf(line, sizeof line, "%016X;2023%02d%02d;%d.%02d\n", i, 1 + i % 12, 1 + i % 28,
+                      -(i % 5000), i % 100);
+        out << line;
+        if (i % 10'000 == 9'999) out << "FATTO\n";
+    }
+}
+
+// An account of 10,000 movements, with `rows` remembered.
+std::string smallAccount(const std::string& name, int rows) {
+    const std::string base = (folder() / name).string();
+    if (!fs::exists(accounts::tableFile(base))) {
+        support::WorkArea* table = accounts::createAccountFiles(base);
+        for (int i = 0; i < 10'000; ++i) {
+            table->appendBlank();
+            table->setDate("DATA", *support::Date::fromYmd(2024, 1 + i % 12, 1 + i % 28));
+            table->setAmount("IMPORTO", support::Amount::fromCents(-(i % 9000) - 1));
+        }
+        table->commit();
+        table->unlock();
+        accounts::closeAccountTable(table->alias(), base);
+    }
+    writeJournal(base, rows);
+    return base;
+}
+
+statements::Statement threeRows(int round) {
+    statements::Statement statement;
+    statement.layout = "OFX";
+    for (int i = 0; i < 3; ++i) {
+        statements::StatementRow& row = statement.rows.emplace_back();
+        row.booking = *support::Date::fromYmd(2025, 1 + round % 12, 1 + i);
+        row.amount = support::Amount::fromCents(-1234 - i);
+        row.description = "PAGAMENTO " + std::to_string(round) + " " + std::to_string(i);
+    }
+    return statement;
+}
+
+// Opens the account and imports three rows; the seconds of each.
+std::pair<double, double> openAndImport(const std::string& base, int round) {
+    const auto start = Clock::now();
+    support::WorkArea* table = accounts::openAccountTable(base);
+    const auto opened = Clock::now();
+    auto plan = statements::planImport(*table, base, threeRows(round));
+    const bool written = plan && statements::writeImport(*table, base, *plan);
+    const auto imported = Clock::now();
+    accounts::closeAccountTable(table->alias(), base);
+    if (!written) std::abort();
+    return {seconds(opened - start), seconds(imported - opened)};
+}
+
+void BM_ImportBesideAMillionRemembered(benchmark::State& state) {
+    prepareProgramFolder();
+    const std::string large = smallAccount("RICORDA", 1'000'000);
+    const std::string none = smallAccount("NUOVO", 0);
+    double openLarge = 0, openNone = 0, importLarge = 0, importNone = 0;
+    int round = 0;
+    for (auto _ : state) {
+        const auto [openedLarge, importedLarge] = openAndImport(large, ++round);
+        const auto [openedNone, importedNone] = openAndImport(none, round);
+        openLarge += openedLarge;
+        openNone += openedNone;
+        importLarge += importedLarge;
+        importNone += importedNone;
+        state.SetIterationTime(importedLarge);
+    }
+    const double n = static_cast<double>(state.iterations());
+    state.counters["import_ms"] = 1000 * importLarge / n;
+    state.counters["memory_to_none"] = importLarge / importNone;
+    state.counters["open_to_none"] = openLarge / openNone;
+}
+
+void BM_RulesOnRows(benchmark::State& state) {
+    statements::Statement statement;
+    statement.layout = "OFX";
+    for (int i = 0; i < 10'000; ++i) {
+        statements::StatementRow& row = statement.rows.emplace_back();
+        row.booking = *support::Date::fromYmd(2025, 1 + i % 12, 1 + i % 28);
+        row.amount = support::Amount::fromCents(-(i % 9000) - 1);
+        row.description = "PAGAMENTO POS NEGOZIO NUMERO " + std::to_string(i) + " CARTA 1234";
+    }
+    std::vector<statements::CategoryRule> rules(200);
+    for (std::size_t i = 0; i < rules.size(); ++i) {
+        rules[i].text = "fornitore è " + std::to_string(i);
+        rules[i].category = "Altre uscite";
+    }
+    const std::vector<movements::Category> categories = {{"Altre uscite", 0, "DARE"},
+                                                         {"Altre entrate", 0, "AVERE"}};
+    double ruled = 0, plain = 0;
+    for (auto _ : state) {
+        const auto start = Clock::now();
+        const statements::ImportPlan withRules(statement, categories, rules, {}, {});
+        const auto middle = Clock::now();
+        const statements::ImportPlan without(statement, categories, {}, {}, {});
+        const auto end = Clock::now();
+        benchmark::DoNotOptimize(withRules.rows().size() + without.rows().size());
+        ruled += seconds(middle - start);
+        plain += seconds(end - middle);
+        state.SetIterationTime(seconds(middle - start));
+    }
+    state.counters["rules_ms"] = 1000 * ruled / static_cast<double>(state.iterations());
+    state.counters["rules_to_none"] = ruled / plain;
+}
+
 }  // namespace
 
+BENCHMARK(BM_ImportBesideAMillionRemembered)
+    ->UseManualTime()
+    ->Iterations(3)
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_RulesOnRows)->UseManualTime()->Iterations(3)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ImportVersusOpen)->UseManualTime()->Iterations(3)->Unit(benchmark::kMillisecond);
