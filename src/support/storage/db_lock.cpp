@@ -4,6 +4,7 @@
 #include "support/storage/drive_checks.h"
 #include "support/storage/error_rule.h"
 #include "support/storage/lock_clock.h"
+#include "support/storage/scoped_lock.h"
 #include "support/storage/table_access.h"
 #include "support/storage/wait_break.h"
 #include "support/storage/work_areas.h"
@@ -76,7 +77,7 @@ void DBAPP() {
 
 void DBDEL(WorkArea& target, bool commit) {
     if (target.eof()) return;
-    DBLOCK(target, false);
+    const ScopedLock locked(target, ScopedLock::Taking::File);
     underErrorRule([&] {
         const std::uint32_t current = target.recno();
         target.skip(1);
@@ -91,7 +92,6 @@ void DBDEL(WorkArea& target, bool commit) {
             target.goTo(target.lastRec() + 1);
         else
             target.goTo(next);
-        target.unlock();
     });
 }
 
