@@ -13,6 +13,7 @@
 #include "support/storage/drive_checks.h"
 #include "support/storage/error_rule.h"
 #include "support/storage/errors.h"
+#include "support/storage/scoped_lock.h"
 #include "support/storage/table_access.h"
 #include "support/storage/work_areas.h"
 #include "support/text.h"
@@ -84,11 +85,8 @@ bool categoryConfirmed(Form& form, int area) {
 
 void storeCategory(const Form& form, bool adding, int number) {
     support::WorkArea& area = support::area(number);
-    if (adding) {
-        support::DBAPP(area);
-    } else {
-        support::DBLOCK(area, true);
-    }
+    using Taking = support::ScopedLock::Taking;
+    const support::ScopedLock held(area, adding ? Taking::Append : Taking::Record);
     support::underErrorRule([&] {
         if (!adding) area.setDeleted(false);
         area.setText("CAUSALE", support::utf8ToCp1252(form.text(kCategoryNameField)));
@@ -96,7 +94,6 @@ void storeCategory(const Form& form, bool adding, int number) {
         area.setText("TIPO", support::utf8ToCp1252(form.text(kCategoryDirectionField)));
         area.commit();
         area.goTo(area.recno());
-        area.unlock();
     });
 }
 

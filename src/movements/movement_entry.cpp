@@ -12,6 +12,7 @@
 #include "support/message_service.h"
 #include "support/storage/drive_checks.h"
 #include "support/storage/error_rule.h"
+#include "support/storage/scoped_lock.h"
 #include "support/storage/table_access.h"
 #include "support/text.h"
 #include "support/text_codec.h"
@@ -81,23 +82,26 @@ void store(support::WorkArea& area, const Form& form, bool moneyOut, support::Da
     area.setText("NOTE", support::utf8ToCp1252(form.text(kNoteField)));
 }
 
-void write(support::WorkArea& area, bool newMovement, const Form& form,
-           const MovementWorking& working, const std::vector<Category>& categories) {
-    support::Date date = form.date(kDateField);
-    support::Date valueDate = form.date(kValueDateField);
-    if (newMovement) {
-        support::DBAPP(area);
-        const MovementDates corrected =
-            newMovementDates(date, valueDate, categories[working.chosen].offset);
-        date = corrected.operationDate;
-        valueDate = corrected.valueDate;
-    }
+void storeAndCommit(support::WorkArea& area, const Form& form, bool moneyOut, support::Date date,
+                    support::Date valueDate) {
     support::underErrorRule([&] {
-        store(area, form, working.moneyOut, date, valueDate);
+        store(area, form, moneyOut, date, valueDate);
         area.commit();
-        area.unlock();
         area.goTo(area.recno());
     });
+}
+
+void write(support::WorkArea& area, bool newMovement, const Form& form,
+           const MovementWorking& working, const std::vector<Category>& categories) {
+    if (!newMovement) {
+        storeAndCommit(area, form, working.moneyOut, form.date(kDateField),
+                       form.date(kValueDateField));
+        return;
+    }
+    const support::ScopedLock appended(area, support::ScopedLock::Taking::Append);
+    const MovementDates corrected = newMovementDates(
+        form.date(kDateField), form.date(kValueDateField), categories[working.chosen].offset);
+    storeAndCommit(area, form, working.moneyOut, corrected.operationDate, corrected.valueDate);
 }
 
 }  // namespace

@@ -13,6 +13,7 @@
 #include "support/storage/drive_checks.h"
 #include "support/storage/error_rule.h"
 #include "support/storage/errors.h"
+#include "support/storage/scoped_lock.h"
 #include "support/storage/table_access.h"
 #include "support/text.h"
 #include "support/text_codec.h"
@@ -145,6 +146,44 @@ bool commitAppended(support::WorkArea& area) {
     return committed;
 }
 
+// What the part of an import under the file lock came to.
+struct LockedWrite {
+    bool settled = false;     // what a crash or an earlier version left is in the journal
+    bool remembered = false;  // the journal holds the rows about to be committed
+    bool written = false;     // and they were committed
+    off_t start = 0;          // where their block begins in the journal
+};
+
+LockedWrite writeUnderFileLock(support::WorkArea& area, const std::string& basePath,
+                               const ImportPlan& plan, ImportProgress* progress,
+                               support::IniDocument& settings, const std::string& journal) {
+    const support::ScopedLock locked(area, support::ScopedLock::Taking::File);
+    LockedWrite done;
+    try {
+        done.settled = settleUnderLock(area, basePath, settings);
+        ImportMemory memory;
+        for (const PlannedRow& planned : plan.rows())
+            if (planned.chosen) memory.remember(planned.key, planned.date, planned.amount);
+        // Counted before they are appended: after a crash, one more in the table says that the
+        // commit happened, however the records have been numbered since.
+        const std::uint32_t live = liveMatching(area, memory.rememberedMovements());
+        if (done.settled && plan.chosenCount() != 0 && appendChosen(area, plan, progress)) {
+            const int error = beginJournalBlock(journal, memory.remembered(), live, done.start);
+            if (error != 0)
+                support::DEFERROR(
+                    support::osError(error, journal, "write", support::kGenWrite).info());
+            done.remembered = error == 0;
+            done.written = done.remembered && commitAppended(area);
+            if (!done.remembered) support::underErrorRule([&] { area.dropAppended(); });
+        }
+    } catch (const support::AbortSignal&) {
+        // Before the lock goes: its release would count the records appended so far.
+        support::underErrorRule([&] { area.dropAppended(); });
+        throw;
+    }
+    return done;
+}
+
 }  // namespace
 
 std::vector<ColumnMapping> accountMappings(const std::string& basePath) {
@@ -225,33 +264,8 @@ ImportOutcome importChosenRows(support::WorkArea& area, const std::string& baseP
     const std::string before = settings.serialize();
     const std::string journal = importJournalFile(basePath);
     if (progress && count != 0) progress->stage(kWritingMessage, count);
-    support::DBLOCK(area, false);
-    bool settled = false, remembered = false, written = false;
-    off_t start = 0;
-    try {
-        settled = settleUnderLock(area, basePath, settings);
-        ImportMemory memory;
-        for (const PlannedRow& planned : plan.rows())
-            if (planned.chosen) memory.remember(planned.key, planned.date, planned.amount);
-        // Counted before they are appended: after a crash, one more in the table says that the
-        // commit happened, however the records have been numbered since.
-        const std::uint32_t live = liveMatching(area, memory.rememberedMovements());
-        if (settled && count != 0 && appendChosen(area, plan, progress)) {
-            const int error = beginJournalBlock(journal, memory.remembered(), live, start);
-            if (error != 0)
-                support::DEFERROR(
-                    support::osError(error, journal, "write", support::kGenWrite).info());
-            remembered = error == 0;
-            written = remembered && commitAppended(area);
-            if (!remembered) support::underErrorRule([&] { area.dropAppended(); });
-        }
-    } catch (const support::AbortSignal&) {
-        support::underErrorRule([&] { area.dropAppended(); });
-        area.unlock();
-        throw;
-    }
-    area.unlock();
-    if (!settled) return ImportOutcome::Failed;
+    const LockedWrite done = writeUnderFileLock(area, basePath, plan, progress, settings, journal);
+    if (!done.settled) return ImportOutcome::Failed;
     if (count == 0) {
         // Nothing to write, but the columns were right for every row the account already had.
         if (mapping) keepMapping(settings, *mapping);
@@ -259,9 +273,9 @@ ImportOutcome importChosenRows(support::WorkArea& area, const std::string& baseP
                           support::guarded([&] { writeSettings(basePath, settings); });
         return kept ? ImportOutcome::Written : ImportOutcome::Failed;
     }
-    if (!remembered) return ImportOutcome::Failed;
-    if (!written) {
-        cutJournal(journal, start);
+    if (!done.remembered) return ImportOutcome::Failed;
+    if (!done.written) {
+        cutJournal(journal, done.start);
         return ImportOutcome::Failed;
     }
     keepImportedCurrency(settings, plan.currency());
