@@ -52,7 +52,6 @@ bool ConsolePort::showMessage(support::MessageKind kind, const std::string&,
         if (c != '\r') line += c;
     }
     std::cerr << line << '\n';
-    told_ = true;
     return false;
 }
 

@@ -44,14 +44,11 @@ class ConsolePort : public support::UserPort {
 
     void answerQuestionsYes(bool yes) { answerYes_ = yes; }
     void answerFileDialogWith(std::string file) { file_ = std::move(file); }
-    // Whether a message (a refusal, an error) was shown.
-    bool toldSomething() const { return told_; }
 
   private:
     std::optional<std::string> takeFile() { return std::exchange(file_, std::nullopt); }
     struct sigaction previous_ {};
     bool answerYes_ = false;
-    bool told_ = false;
     std::optional<std::string> file_;
 };
 

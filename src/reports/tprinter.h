@@ -58,7 +58,6 @@ class TPrinter {
     bool hasDevice() const { return device_ != nullptr; }
     bool cancelled() const { return cancelled_; }
     bool ended() const { return ended_; }
-    bool isPreview() const { return preview_; }
     const std::string& document() const { return document_; }
     const std::string& printerName() const { return model_; }
     int page() const { return page_; }

@@ -24,7 +24,6 @@ class DialogUnits {
     QSize toPixels(int width, int height) const;
 
     int averageCharWidth() const { return averageWidth_; }
-    int charHeight() const { return height_; }
 
   private:
     int averageWidth_;

@@ -126,7 +126,6 @@ class Table {
     // Releases the record and file locks, after writing a changed record that other handles can
     // see. A shared table commits this handle's appends first, so the append lock goes too.
     void unlockAll();
-    bool fileLocked() const { return fileLocked_; }
     bool recordLocked(std::uint32_t recno) const;
 
     // Goes up on every change made through this handle.

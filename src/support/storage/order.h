@@ -48,8 +48,6 @@ class Order {
     const KeySpec& key() const { return key_; }
     const std::string& conditionText() const { return conditionText_; }
     bool unique() const { return unique_; }
-    // The stored condition keeps deleted records out.
-    bool forNotDeleted() const { return forNotDeleted_; }
 
     // Fills the order from `visit` (every record when null) with the records the stored
     // condition and `accept` let through.
@@ -130,7 +128,7 @@ class Order {
     KeySpec key_;
     std::string conditionText_;
     bool unique_ = false;
-    bool forNotDeleted_ = false;
+    bool forNotDeleted_ = false;        // the stored condition keeps deleted records out
     LargeVector<std::uint64_t> heads_;  // first 8 key bytes, big-endian
     std::string tails_;                 // the rest of each key, (width - 8) bytes per entry
     LargeVector<std::uint32_t> recnos_;
