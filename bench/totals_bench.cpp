@@ -166,19 +166,21 @@ int main(int argc, char** argv) {
     benchmark::RegisterBenchmark("BareScan", BareScan)->Unit(benchmark::kMillisecond);
     benchmark::RegisterBenchmark("BareScan mapped", BareScanMapped)->Unit(benchmark::kMillisecond);
     benchmark::RegisterBenchmark("TotalsPass", TotalsPass)->Unit(benchmark::kMillisecond);
-    benchmark::RegisterBenchmark("RIEP1", SummarySection, reports::RIEP1)
+    benchmark::RegisterBenchmark("OutgoingRanking", SummarySection, reports::printOutgoingRanking)
         ->Unit(benchmark::kMillisecond);
-    benchmark::RegisterBenchmark("RIEP2", SummarySection, reports::RIEP2)
+    benchmark::RegisterBenchmark("MonthlyFlows", SummarySection, reports::printMonthlyFlows)
         ->Unit(benchmark::kMillisecond);
-    benchmark::RegisterBenchmark("RIEP3", SummarySection, reports::RIEP3)
+    benchmark::RegisterBenchmark("OutgoingDetail", SummarySection, reports::printOutgoingDetail)
         ->Unit(benchmark::kMillisecond);
-    benchmark::RegisterBenchmark("RIEP1 data", SectionData<decltype(&reports::outgoingRanking)>,
+    benchmark::RegisterBenchmark("OutgoingRanking data",
+                                 SectionData<decltype(&reports::outgoingRanking)>,
                                  reports::outgoingRanking)
         ->Unit(benchmark::kMillisecond);
-    benchmark::RegisterBenchmark("RIEP2 data", SectionData<decltype(&reports::monthlyFlows)>,
+    benchmark::RegisterBenchmark("MonthlyFlows data", SectionData<decltype(&reports::monthlyFlows)>,
                                  reports::monthlyFlows)
         ->Unit(benchmark::kMillisecond);
-    benchmark::RegisterBenchmark("RIEP3 data", SectionData<decltype(&reports::monthlyOutgoings)>,
+    benchmark::RegisterBenchmark("OutgoingDetail data",
+                                 SectionData<decltype(&reports::monthlyOutgoings)>,
                                  reports::monthlyOutgoings)
         ->Unit(benchmark::kMillisecond);
     benchmark::Initialize(&argc, argv);
@@ -190,10 +192,11 @@ int main(int argc, char** argv) {
             "\nRatios of time to the bare scan of the same %lld movements over a kept "
             "mapping (goal: 2):\n",
             static_cast<long long>(kMovements));
-        for (const char* name : {"BareScan", "TotalsPass", "RIEP1 data", "RIEP1", "RIEP2 data",
-                                 "RIEP2", "RIEP3 data", "RIEP3"})
+        for (const char* name :
+             {"BareScan", "TotalsPass", "OutgoingRanking data", "OutgoingRanking",
+              "MonthlyFlows data", "MonthlyFlows", "OutgoingDetail data", "OutgoingDetail"})
             if (t.contains(name))
-                std::printf("  %-11s %.2fx\n", name, t.at(name) / t.at("BareScan mapped"));
+                std::printf("  %-20s %.2fx\n", name, t.at(name) / t.at("BareScan mapped"));
     }
     return 0;
 }

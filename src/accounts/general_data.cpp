@@ -104,7 +104,7 @@ void takeValues(const Form& form, AccountValues& values) {
 bool passwordSettled(const std::string& basePath, const Form& form) {
     const std::string password(support::trimRight(form.text(kNewPasswordField)));
     if (password.empty() || accounts::ISPASSWD(basePath, password)) return true;
-    return accounts::PASSWD3(password);
+    return accounts::confirmNewPassword(password);
 }
 
 }  // namespace

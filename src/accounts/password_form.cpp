@@ -64,7 +64,7 @@ const support::FormTemplate& passwordRepeatForm() {
     return form;
 }
 
-bool PASSWD3(std::string_view newPassword) {
+bool confirmNewPassword(std::string_view newPassword) {
     PasswordPrompt prompt(passwordRepeatForm());
     const auto repeated = prompt.ask();
     if (!repeated) return false;

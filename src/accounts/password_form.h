@@ -30,6 +30,6 @@ class PasswordPrompt : public support::FormPresenter {
 
 // The repetition of a new password in form "PASSWD2": true when the same password was typed
 // again; a different one is refused with "Password non confermata.".
-bool PASSWD3(std::string_view newPassword);
+bool confirmNewPassword(std::string_view newPassword);
 
 }  // namespace zup::accounts

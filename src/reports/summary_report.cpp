@@ -50,7 +50,7 @@ std::string monthName(int month) {
 
 }  // namespace
 
-void RIEP1(SummaryPrint& print, support::WorkArea& area, support::Date today) {
+void printOutgoingRanking(SummaryPrint& print, support::WorkArea& area, support::Date today) {
     const OutgoingRanking ranking = outgoingRanking(area, today);
     const int months = ranking.monthCount;
     const SectionHead head{"RIEPILOGO GENERALE USCITE",
@@ -79,7 +79,7 @@ void RIEP1(SummaryPrint& print, support::WorkArea& area, support::Date today) {
     endSectionPage(print);
 }
 
-void RIEP2(SummaryPrint& print, support::WorkArea& area, support::Date today) {
+void printMonthlyFlows(SummaryPrint& print, support::WorkArea& area, support::Date today) {
     const MonthlyFlows flows = monthlyFlows(area, today);
     const int months = flows.monthCount;
     const SectionHead head{
@@ -111,7 +111,7 @@ void RIEP2(SummaryPrint& print, support::WorkArea& area, support::Date today) {
     endSectionPage(print);
 }
 
-void RIEP3(SummaryPrint& print, support::WorkArea& area, support::Date today) {
+void printOutgoingDetail(SummaryPrint& print, support::WorkArea& area, support::Date today) {
     const MonthlyOutgoings entries = monthlyOutgoings(area, today);
     const SectionHead head{"DETTAGLIO USCITE", "CAUSALE", {{"IMPORTO", 35}}};
     startSectionPage(print, head);
@@ -145,9 +145,9 @@ void RIEPILOGO(support::WorkArea& area, const std::string& basePath) {
     SummaryPrint print{job, job.CreateFont("Arial", 10), job.CreateFont("Arial", 10, true),
                        std::string(support::trimmed(values.bank())), values.iban()};
     const support::Date today = support::today();
-    RIEP1(print, area, today);
-    RIEP2(print, area, today);
-    RIEP3(print, area, today);
+    printOutgoingRanking(print, area, today);
+    printMonthlyFlows(print, area, today);
+    printOutgoingDetail(print, area, today);
     job.Preview();
 }
 

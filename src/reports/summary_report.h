@@ -14,8 +14,8 @@ namespace zup::reports {
 void RIEPILOGO(support::WorkArea& area, const std::string& basePath);
 
 // The sections, each one pass over the table, printed on pages of their own.
-void RIEP1(SummaryPrint& print, support::WorkArea& area, support::Date today);
-void RIEP2(SummaryPrint& print, support::WorkArea& area, support::Date today);
-void RIEP3(SummaryPrint& print, support::WorkArea& area, support::Date today);
+void printOutgoingRanking(SummaryPrint& print, support::WorkArea& area, support::Date today);
+void printMonthlyFlows(SummaryPrint& print, support::WorkArea& area, support::Date today);
+void printOutgoingDetail(SummaryPrint& print, support::WorkArea& area, support::Date today);
 
 }  // namespace zup::reports
