@@ -16,8 +16,8 @@ namespace zup::cli {
 namespace {
 
 // Rows each part makes in one window, written before the next: about a megabyte of text, which
-// the cache still holds. Twice as many took a tenth longer, eight times as many half as long
-// again (fresh pages); a quarter as many, more thread starts than it saved.
+// the cache still holds. Larger parts spill into fresh pages; smaller ones start more threads
+// than they save.
 constexpr std::size_t kRowsPerPart = std::size_t{1} << 14;
 // The first part's lines go out in writes of this size as they are made: nothing comes before
 // them, and a small buffer stays in the cache where a big one would be fresh pages to fault in.

@@ -17,7 +17,7 @@ namespace zup::statements {
 // The rows an account has imported, in a file of their own beside its table (base.IMP): the
 // commands that do not import never read it, an import reads it once as a stream, keeping only
 // what its statement can meet, and adds its rows at the end instead of rewriting what is there.
-// A million imported rows made every command read 35 MB of settings before.
+// Kept in the settings, the rows of years of imports would be read by every command.
 //
 // The file is lines of text, one block per import:
 //   IMPORTAZIONE;RIGHE=<rows>;PRESENTI=<live movements of their days and amounts before them>
