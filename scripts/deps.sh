@@ -10,7 +10,7 @@ packages=(
   libx11-dev fonts-liberation2 xdg-utils
   libgtest-dev libbenchmark-dev
   libexpat1-dev libzip-dev pkg-config
-  poppler-utils xvfb x11-utils
+  poppler-utils xvfb x11-utils openbox xdotool
   python3-dbfread python3-dbf
   cups cups-client cups-bsd printer-driver-cups-pdf
 )

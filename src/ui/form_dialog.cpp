@@ -17,6 +17,7 @@
 #include "ui/form_fitting.h"
 #include "ui/form_widgets.h"
 #include "ui/picture_edit.h"
+#include "ui/preview_window.h"
 
 namespace zup::ui {
 
@@ -269,11 +270,7 @@ int runFormDialog(support::Form& form, support::FormPresenter& presenter, QWidge
     FormDialog dialog(form, presenter, parent);
     // Not QDialog::exec: hiding the dialog ends exec, and a print preview hides the dialog it
     // was started from for as long as it is open. Only closing the form ends this loop.
-    QEventLoop loop;
-    QObject::connect(&dialog, &QDialog::finished, &loop, &QEventLoop::quit);
-    dialog.setWindowModality(Qt::ApplicationModal);
-    dialog.show();
-    loop.exec(QEventLoop::DialogExec);
+    execAcrossPreviews(dialog);
     if (dialog.failure()) std::rethrow_exception(dialog.failure());
     return form.result();
 }

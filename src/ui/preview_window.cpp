@@ -7,6 +7,7 @@
 #include <QEventLoop>
 #include <QKeyEvent>
 #include <QLabel>
+#include <QPointer>
 #include <QStatusBar>
 #include <QToolBar>
 
@@ -139,11 +140,17 @@ void PreviewWindow::keyPressEvent(QKeyEvent* event) {
 }
 
 int execAcrossPreviews(QDialog& dialog) {
+    // When the dialog goes at once after a question shown over it, the window manager may give
+    // the focus back to neither of them nor to the window below, and the keys then reach no
+    // window until a click: the window that was active is made active again.
+    const QPointer<QWidget> below = QApplication::activeWindow();
     QEventLoop loop;
     QObject::connect(&dialog, &QDialog::finished, &loop, &QEventLoop::quit);
     dialog.setWindowModality(Qt::ApplicationModal);
     dialog.show();
     loop.exec(QEventLoop::DialogExec);
+    dialog.hide();
+    if (below && below != &dialog && below->isVisible()) below->activateWindow();
     return dialog.result();
 }
 
