@@ -1,5 +1,7 @@
 #include "movements/movement_entry.h"
 
+#include <cassert>
+
 #include "movements/categories.h"
 #include "movements/cheque_books.h"
 #include "movements/movement_form.h"
@@ -98,6 +100,7 @@ void write(support::WorkArea& area, bool newMovement, const Form& form,
                        form.date(kValueDateField));
         return;
     }
+    assert(working.chosen < categories.size());
     const support::ScopedLock appended(area, support::ScopedLock::Taking::Append);
     const MovementDates corrected = newMovementDates(
         form.date(kDateField), form.date(kValueDateField), categories[working.chosen].offset);

@@ -1,11 +1,15 @@
 #include "support/storage/scoped_lock.h"
 
+#include <cassert>
+
 #include "support/storage/error_rule.h"
 #include "support/storage/table_access.h"
 
 namespace zup::support {
 
 ScopedLock::ScopedLock(WorkArea& area, Taking what) : area_(area) {
+    // A lock on an area with no table is never granted: the wait would never end.
+    assert(area.used());
     switch (what) {
         case Taking::Record:
             DBLOCK(area_, true);

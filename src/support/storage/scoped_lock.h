@@ -17,6 +17,7 @@ class ScopedLock {
         Append,  // a new blank record, left current and locked (DBAPP)
     };
 
+    // `area` has a table open.
     ScopedLock(WorkArea& area, Taking what);
     // The release writes a changed record first, so it runs under the error rule; the user is
     // told of a failure there, and its abort goes no further: the scope may be ending by one

@@ -3,6 +3,7 @@
 #include <sys/stat.h>
 
 #include <algorithm>
+#include <cassert>
 #include <cctype>
 #include <filesystem>
 
@@ -293,6 +294,9 @@ RecordView WorkArea::record() const {
 }
 
 RecordView WorkArea::recordAt(std::uint32_t recno) const {
+    // Not the upper bound: lastRec() reads a shared table's count again, and a check must not
+    // change what the program sees. The table refuses a number past its records.
+    assert(table_ && recno >= 1);
     return RecordView(table_->fields(), table_->record(recno), recno, table_->path());
 }
 

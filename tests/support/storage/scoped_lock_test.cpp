@@ -104,5 +104,17 @@ TEST_F(ScopedLockTest, ADeletionWhoseWriteFailsLetsTheFileLockGo) {
     }
 }
 
+#ifndef NDEBUG
+using ScopedLockDeathTest = ScopedLockTest;
+
+// Callers' faults stop a debug build where they happen, instead of a lock wait that never ends
+// or a record read at a wrapped-around offset.
+TEST_F(ScopedLockDeathTest, ALockWithoutATableAndRecordZeroAreRefused) {
+    EXPECT_DEATH({ const ScopedLock held(currentArea(), Taking::File); }, "area.used");
+    openBoth();
+    EXPECT_DEATH(holder_->recordAt(0), "recno >= 1");
+}
+#endif
+
 }  // namespace
 }  // namespace zup::storage_testing
