@@ -6,6 +6,7 @@
 
 #include <csignal>
 #include <fstream>
+#include <optional>
 #include <sstream>
 
 #include "accounts/account_files.h"
@@ -240,20 +241,23 @@ TEST_F(StatementImport, AMemoryNotWrittenAfterTheCommitIsToldApartAndSettledByTh
     const auto previous = std::signal(SIGXFSZ, SIG_IGN);
     ImportOutcome outcome = ImportOutcome::Failed;
     support::WorkArea* area = nullptr;
+    // The account's files are opened under the layer: it stays, healed, for as long as they do.
+    std::optional<storage_testing::FaultyFileLayer> layer;
     {
         // At the table's last write, its header's at the commit: every file write after it
         // that goes past the header's first bytes fails.
-        storage_testing::FaultyFileLayer layer(operations, [](const std::string& operation) {
+        layer.emplace(operations, [](const std::string& operation) {
             EXPECT_EQ(operation, "write");
             rlimit limit{};
             ::getrlimit(RLIMIT_FSIZE, &limit);
             limit.rlim_cur = 32;
             ::setrlimit(RLIMIT_FSIZE, &limit);
         });
-        const auto [opened, plan] = planned(layer);
+        const auto [opened, plan] = planned(*layer);
         area = opened;
         if (area && plan) outcome = importChosenRows(*area, base_, *plan);
     }
+    layer->heal();
     ::setrlimit(RLIMIT_FSIZE, &unlimited);
     std::signal(SIGXFSZ, previous);
     ASSERT_TRUE(area);
@@ -276,6 +280,7 @@ TEST_F(StatementImport, AMemoryNotWrittenAfterTheCommitIsToldApartAndSettledByTh
     EXPECT_EQ(importChosenRows(*area, base_, *again), ImportOutcome::Written);
     EXPECT_TRUE(journalSettled(journalFile));
     EXPECT_EQ(area->lastRec(), 5u);
+    support::CLOSEALL();
 }
 
 // A booked row of a statement with a bank reference.
