@@ -138,7 +138,7 @@ void BM_ImportVersusOpen(benchmark::State& state) {
 
 // A journal of `rows` rows already imported, in blocks of 10,000 as imports of a year would leave.
 void writeJournal(const std::string& base, int rows) {
-    const std::string file = statements::importJournalFile(base);
+    const std::string file = accounts::importJournalFile(base);
     fs::remove(file);
     std::ofstream out(file, std::ios::binary);
     for (int i = 0; i < rows; ++i) {

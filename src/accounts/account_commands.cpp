@@ -8,7 +8,6 @@
 #include "accounts/account_password.h"
 #include "accounts/base_path.h"
 #include "accounts/password_form.h"
-#include "statements/import_journal.h"
 #include "support/file_copy.h"
 #include "support/folder_cleanup.h"
 #include "support/forms/form.h"
@@ -150,7 +149,7 @@ void eraseFiles(const std::string& base) {
     std::error_code ignored;
     fs::remove(tableFile(base), ignored);
     fs::remove(settingsFile(base), ignored);
-    fs::remove(statements::importJournalFile(base), ignored);
+    fs::remove(importJournalFile(base), ignored);
 }
 
 bool copyFiles(const std::string& source, const std::string& target) {
@@ -159,8 +158,8 @@ bool copyFiles(const std::string& source, const std::string& target) {
         support::copyFile(tableFile(source), tableFile(target));
         support::copyFile(settingsFile(source), settingsFile(target));
         // The copy has the same movements: it knows the same rows as imported.
-        const std::string journal = statements::importJournalFile(source);
-        if (exists(journal)) support::copyFile(journal, statements::importJournalFile(target));
+        const std::string journal = importJournalFile(source);
+        if (exists(journal)) support::copyFile(journal, importJournalFile(target));
     });
     if (!copied) eraseFiles(target);
     POPMSG(std::nullopt);
@@ -198,7 +197,7 @@ bool deleteFiles(const std::string& base) {
     const bool deleted = support::guarded([&] {
         support::DELFILE(tableFile(base));
         support::DELFILE(settingsFile(base));
-        const std::string journal = statements::importJournalFile(base);
+        const std::string journal = importJournalFile(base);
         if (exists(journal)) support::DELFILE(journal);
     });
     POPMSG(std::nullopt);

@@ -55,6 +55,10 @@ std::string settingsFile(std::string_view basePath) {
     return accountFile(basePath, "CFG");
 }
 
+std::string importJournalFile(std::string_view basePath) {
+    return accountFile(basePath, "IMP");
+}
+
 std::string indexFile(std::string_view basePath) {
     return accountFile(basePath, "NTX");
 }

@@ -19,6 +19,8 @@ std::optional<std::string> accountBasePath(std::string_view chosenPath);
 std::string tableFile(std::string_view basePath);     // base.DBF
 std::string settingsFile(std::string_view basePath);  // base.CFG
 std::string indexFile(std::string_view basePath);     // base.NTX
+// The memory of the rows it imported (see statements/import_journal.h).
+std::string importJournalFile(std::string_view basePath);  // base.IMP
 
 // Two base paths name the same account: their tables are one file (device and inode, whatever
 // links or letter case lead to it), or, for tables not there, the same path.

@@ -9,7 +9,6 @@
 #include <functional>
 #include <string_view>
 
-#include "support/paths.h"
 #include "support/regular_file.h"
 #include "support/text.h"
 
@@ -140,10 +139,6 @@ int syncedCut(int fd, off_t length) {
 }
 
 }  // namespace
-
-std::string importJournalFile(const std::string& basePath) {
-    return support::existingCaseOf(support::upperNamePart(basePath + ".") + "IMP");
-}
 
 JournalFilter JournalFilter::of(const Statement& statement) {
     JournalFilter filter;

@@ -9,6 +9,7 @@
 #include <utility>
 #include <vector>
 
+#include "accounts/base_path.h"
 #include "statements/import_memory.h"
 #include "statements/statement_row.h"
 
@@ -27,7 +28,7 @@ namespace zup::statements {
 // block without it is pending, and the table then says whether its movements are in it (the
 // block is closed) or not (it is cut off). Blocks are only ever added, closed or cut off under
 // the table's lock or its exclusive open, so that no two processes write it at once.
-std::string importJournalFile(const std::string& basePath);
+using accounts::importJournalFile;
 
 // What an import reads of the journal: the rows of its statement's keys, and the count of the
 // movements whose amounts it holds up to its last day (the duplicate test asks no other).
